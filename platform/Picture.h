@@ -1,0 +1,125 @@
+// The picture list: named pictures with colour keys, turned into RGB565 pattern surfaces
+// while the display is initialised, drawn through the key (keyed), opaque or additively.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Surface.h"
+#include "platform/Types.h"
+
+class TDXDraw;
+
+// A decoded picture: Width x Height pixels, top row first, three bytes R, G, B each.
+struct TPicture {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint8_t> RGB;
+
+  TRGB At(int32_t x, int32_t y) const {
+    const uint8_t* p = RGB.data() + (static_cast<size_t>(y) * Width + x) * 3;
+    return TRGB{p[0], p[1], p[2]};
+  }
+};
+
+// Decoders of the two stored formats. Malformed or truncated data raises
+// EPictureCollectionError; nothing is read outside Data.
+TPicture DecodeDIB(std::span<const uint8_t> Data);
+TPicture DecodeJPEG(std::span<const uint8_t> Data);
+
+class TPictureCollectionItem {
+ public:
+  TPictureCollectionItem() = default;
+  TPictureCollectionItem(std::string Name, TPicture Picture, bool Transparent, TRGB TransparentColor);
+  ~TPictureCollectionItem();
+  TPictureCollectionItem(const TPictureCollectionItem&) = delete;
+  TPictureCollectionItem& operator=(const TPictureCollectionItem&) = delete;
+
+  std::string Name;
+  TPicture Picture;
+  int32_t PatternWidth = 0;   // 0: the whole picture is one pattern
+  int32_t PatternHeight = 0;
+  bool Transparent = true;    // the key is applied when drawing
+  TRGB TransparentColor;      // the key; the pixel test always treats it as empty
+  bool SystemMemory = false;
+
+  int32_t Width() const { return Picture.Width; }
+  int32_t Height() const { return Picture.Height; }
+  int32_t ImageWidth() const { return PatternWidth > 0 ? PatternWidth : Picture.Width; }
+  int32_t ImageHeight() const { return PatternHeight > 0 ? PatternHeight : Picture.Height; }
+  int32_t PatternCount() const;
+  // (0, 0, 0, 0) and nullptr outside 0 .. PatternCount() - 1; no surface before Initialize.
+  TRect PatternRect(int32_t Index) const;
+  TSurface* PatternSurface(int32_t Index);
+
+  // Copies pattern Index with its top-left corner at (X, Y), clipped to Target, through
+  // the key when Transparent, opaque otherwise. Nothing when not initialised or out of range.
+  void DrawPattern(TSurface* Target, int32_t X, int32_t Y, int32_t Index);
+  // Every drawn channel becomes min(255, dst + src * Alpha div 256); key pixels skipped.
+  void DrawAdditive(TSurface* Target, const TRect& DestRect, int32_t Index, int32_t Alpha);
+
+  // Surfaces for the display: made (Initialize), refilled from the picture (Restore),
+  // dropped (Finalize).
+  bool Initialized() const;
+  void Initialize();
+  void Restore();
+  void Finalize();
+
+ private:
+  struct TPrepared;
+  // Converts the picture into Prepared's surface and finds its key runs.
+  void Fill(TPrepared& Prepared) const;
+  std::unique_ptr<TPrepared> FPrepared;
+};
+
+class TPictureCollection {
+ public:
+  TPictureCollection();
+  ~TPictureCollection();
+
+  TPictureCollectionItem& Add(std::string Name, TPicture Picture, bool Transparent, TRGB TransparentColor);
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  TPictureCollectionItem& operator[](int32_t Index) { return *FItems.at(static_cast<size_t>(Index)); }
+
+  // Case-insensitive lookup through a hash over the lower-cased names (256 buckets).
+  // Raises EPictureCollectionError "Image '%s' not found".
+  TPictureCollectionItem& FindImage(std::string_view Name);
+  // Index of the item, or -1.
+  int32_t IndexOf(std::string_view Name) const;
+
+  // 256 entries: sixteen fixed colours and the colours of the pictures' own palettes.
+  std::array<TRGBQuad, 256> ColorTable{};
+  void BuildColorTable();
+
+  void Initialize();
+  void Restore();
+  void Finalize();
+
+ private:
+  std::vector<std::unique_ptr<TPictureCollectionItem>> FItems;
+  std::array<std::vector<int32_t>, 256> FBuckets;
+};
+
+// The form's picture list: a collection that follows a display (made on its initialise
+// notice, reloaded on restore, dropped on finalise).
+class TDXImageList {
+ public:
+  TDXImageList();
+  ~TDXImageList();
+  TDXImageList(const TDXImageList&) = delete;
+  TDXImageList& operator=(const TDXImageList&) = delete;
+
+  TPictureCollection Items;
+  void SetDXDraw(TDXDraw* Value);
+  TDXDraw* DXDraw() const { return FDXDraw; }
+
+ private:
+  class TListener;
+  TDXDraw* FDXDraw = nullptr;
+  std::unique_ptr<TListener> FListener;
+};

@@ -1,0 +1,67 @@
+#include "platform/Surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+TSurface::TSurface(int32_t Width, int32_t Height, int32_t BitCount)
+    : FWidth(std::max(Width, 0)), FHeight(std::max(Height, 0)), FBitCount(BitCount) {
+  if (BitCount != 8 && BitCount != 16 && BitCount != 24 && BitCount != 32) {
+    throw std::invalid_argument("unsupported surface depth");
+  }
+  // Rows are padded to four bytes, like every surface of the desktop this game came from.
+  FPitch = ((FWidth * (BitCount / 8)) + 3) & ~3;
+  FBits.assign(static_cast<size_t>(FPitch) * FHeight, 0);
+}
+
+void TSurface::Fill(uint32_t Value) {
+  if (Empty()) return;
+  switch (FBitCount) {
+    case 8:
+      std::fill(FBits.begin(), FBits.end(), static_cast<uint8_t>(Value));
+      break;
+    case 16:
+      for (int32_t y = 0; y < FHeight; ++y) std::fill_n(Row16(y), FWidth, static_cast<uint16_t>(Value));
+      break;
+    default:
+      for (int32_t y = 0; y < FHeight; ++y)
+        for (int32_t x = 0; x < FWidth; ++x) SetPixel(x, y, Value);
+      break;
+  }
+}
+
+uint32_t TSurface::Pixel(int32_t x, int32_t y) const {
+  const uint8_t* p = Row(y) + static_cast<size_t>(x) * (FBitCount / 8);
+  switch (FBitCount) {
+    case 8:
+      return p[0];
+    case 16:
+      return p[0] | (p[1] << 8);
+    case 24:
+      return p[0] | (p[1] << 8) | (p[2] << 16);
+    default:
+      return p[0] | (p[1] << 8) | (p[2] << 16);
+  }
+}
+
+void TSurface::SetPixel(int32_t x, int32_t y, uint32_t Value) {
+  uint8_t* p = Row(y) + static_cast<size_t>(x) * (FBitCount / 8);
+  for (int32_t i = 0; i < FBitCount / 8; ++i) p[i] = static_cast<uint8_t>(Value >> (8 * i));
+}
+
+bool TSurface::Lock(const TRect& Rect, TLockedRect& Out) {
+  if (FLocked || RefuseLocks) return false;
+  if (Rect.Left < 0 || Rect.Top < 0 || Rect.Right > FWidth || Rect.Bottom > FHeight ||
+      Rect.Right < Rect.Left || Rect.Bottom < Rect.Top) {
+    return false;
+  }
+  FLocked = true;
+  Out.Bits = FBits.data() + static_cast<size_t>(Rect.Top) * FPitch +
+             static_cast<size_t>(Rect.Left) * (FBitCount / 8);
+  Out.Pitch = FPitch;
+  Out.BitCount = FBitCount;
+  Out.ColorKey = ColorKey;
+  return true;
+}
+
+void TSurface::Unlock() { FLocked = false; }

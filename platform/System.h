@@ -1,0 +1,72 @@
+// The services of the desktop behind the game: clock, input events, presentation and the
+// error box. The SDL backend (platform/sdl) serves a real window; the headless backend
+// (platform/headless) serves tests and tools with a manual clock and injected events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Surface.h"
+#include "platform/Types.h"
+
+struct TInputEvent {
+  enum class TKind {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    KeyDown,
+    Quit,             // the window's close command
+    SurfacesLost,     // the presentation lost its textures or device
+    Activated,        // the window became the active one
+    Deactivated,
+  };
+  TKind Kind = TKind::MouseMove;
+  // Mouse events: position in drawing-surface pixels (the backend maps window pixels).
+  int32_t X = 0;
+  int32_t Y = 0;
+  TMouseButton Button = TMouseButton::mbLeft;
+  int32_t Clicks = 1;  // 2 for the second press of a double click
+  bool Inside = true;  // the pointer is over the game's drawing area (the window's client area)
+  uint16_t Key = 0;    // KeyDown: virtual-key code
+  TShiftState Shift = 0;
+};
+
+// How the display wants to be shown.
+struct TVideoRequest {
+  bool FullScreen = true;
+  int32_t Width = 800;   // full screen: the mode; window: the drawing surface's size
+  int32_t Height = 600;
+  int32_t BitCount = 16;
+  bool CursorVisible = false;
+  std::string Title;
+};
+
+class ISystem {
+ public:
+  virtual ~ISystem() = default;
+
+  // A millisecond clock that wraps at 2^32.
+  virtual uint32_t Milliseconds() = 0;
+  // The high-resolution counter, or 0 when the machine has none.
+  virtual uint64_t PerformanceCounter() = 0;
+
+  // Takes the next input event, waiting at most TimeoutMs (0: only what is queued,
+  // negative: until one comes). False when none came.
+  virtual bool WaitEvent(TInputEvent& Event, int32_t TimeoutMs) = 0;
+
+  // Opens the presentation (window or full screen). Raises EDisplayError with the
+  // display's message when it cannot be made.
+  virtual void OpenVideo(const TVideoRequest& Request) = 0;
+  virtual void CloseVideo() = 0;
+  virtual bool VideoOpen() const = 0;
+  // Whether the presentation has lost its textures or device since the last restore.
+  virtual bool VideoLost() const = 0;
+  // Tries to get lost textures back; true when the presentation is usable again.
+  virtual bool RestoreVideo() = 0;
+  virtual void SetCursorVisible(bool Visible) = 0;
+  // Shows the surface. Returns false when nothing could be shown.
+  virtual bool Present(const TSurface& Surface) = 0;
+
+  // The standard error box: Text already carries its full stop. Blocks until closed.
+  virtual void ShowError(const std::string& Title, const std::string& Text) = 0;
+};

@@ -1,0 +1,67 @@
+// The two timers of the form: the frame timer, driven by the application's idle time, and
+// an ordinary timer whose ticks arrive like messages between frames.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class TApplication;
+
+// Fires OnTimer from the idle handler when at least Interval milliseconds have passed
+// since the previous frame, with LagCount = whole intervals passed (at least 1).
+class TDXTimer {
+ public:
+  explicit TDXTimer(TApplication& Application);
+  ~TDXTimer();
+  TDXTimer(const TDXTimer&) = delete;
+  TDXTimer& operator=(const TDXTimer&) = delete;
+
+  bool Enabled() const { return FEnabled; }
+  // Enabling takes now as the time of the previous frame; setting the value it already
+  // has does nothing.
+  void SetEnabled(bool Value);
+  uint32_t Interval() const { return FInterval; }
+  void SetInterval(uint32_t Value) { FInterval = Value; }
+  bool ActiveOnly = false;
+
+  std::function<void(int32_t LagCount)> OnTimer;
+
+  // One idle call; returns the milliseconds until the next frame is due.
+  uint32_t DoIdle();
+
+ private:
+  void UpdateIdleHook();
+
+  TApplication& FApplication;
+  bool FEnabled = false;
+  uint32_t FInterval = 1000;
+  uint32_t FOldTime = 0;
+};
+
+// Ticks every Interval milliseconds while enabled; ticks do not pile up when late.
+class TTimer {
+ public:
+  explicit TTimer(TApplication& Application);
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  uint32_t Interval() const { return FInterval; }
+  void SetInterval(uint32_t Value);
+  std::function<void()> OnTimer;
+
+  // Used by the application's loop.
+  bool Due(uint32_t Now) const;
+  uint32_t MillisecondsToDue(uint32_t Now) const;
+  void Fire(uint32_t Now);
+
+ private:
+  void Restart();
+
+  TApplication& FApplication;
+  bool FEnabled = true;
+  uint32_t FInterval = 1000;
+  uint32_t FDue = 0;
+};

@@ -1,0 +1,82 @@
+#include "platform/headless/HeadlessSystem.h"
+
+#include "platform/Exception.h"
+
+void THeadlessSystem::MouseMove(int32_t X, int32_t Y, TShiftState Shift) {
+  TInputEvent e;
+  e.Kind = TInputEvent::TKind::MouseMove;
+  e.X = X;
+  e.Y = Y;
+  e.Shift = Shift;
+  Push(e);
+}
+
+void THeadlessSystem::MouseDown(int32_t X, int32_t Y, TMouseButton Button, int32_t Clicks) {
+  TInputEvent e;
+  e.Kind = TInputEvent::TKind::MouseDown;
+  e.X = X;
+  e.Y = Y;
+  e.Button = Button;
+  e.Clicks = Clicks;
+  Push(e);
+}
+
+void THeadlessSystem::MouseUp(int32_t X, int32_t Y, TMouseButton Button) {
+  TInputEvent e;
+  e.Kind = TInputEvent::TKind::MouseUp;
+  e.X = X;
+  e.Y = Y;
+  e.Button = Button;
+  Push(e);
+}
+
+void THeadlessSystem::Click(int32_t X, int32_t Y) {
+  MouseDown(X, Y);
+  MouseUp(X, Y);
+}
+
+void THeadlessSystem::KeyDown(uint16_t Key, TShiftState Shift) {
+  TInputEvent e;
+  e.Kind = TInputEvent::TKind::KeyDown;
+  e.Key = Key;
+  e.Shift = Shift;
+  Push(e);
+}
+
+bool THeadlessSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
+  if (Events.empty()) {
+    // Nobody else can move this clock: a wait for time passes the time at once.
+    if (TimeoutMs > 0) Now += static_cast<uint32_t>(TimeoutMs);
+    return false;
+  }
+  Event = Events.front();
+  Events.pop_front();
+  return true;
+}
+
+void THeadlessSystem::OpenVideo(const TVideoRequest& Request) {
+  LastRequest = Request;
+  if (!FailOpen.empty()) throw EDisplayError(FailOpen);
+  FOpen = true;
+  ++OpenCount;
+  CursorVisible = Request.CursorVisible;
+}
+
+void THeadlessSystem::CloseVideo() { FOpen = false; }
+
+bool THeadlessSystem::RestoreVideo() {
+  if (RefuseRestore) return false;
+  LoseSurfaces = false;
+  return true;
+}
+
+bool THeadlessSystem::Present(const TSurface& Surface) {
+  if (!FOpen || LoseSurfaces) return false;
+  LastFrame = Surface;
+  ++PresentedFrames;
+  return true;
+}
+
+void THeadlessSystem::ShowError(const std::string& /*Title*/, const std::string& Text) {
+  Errors.push_back(Text);
+}

@@ -1,0 +1,236 @@
+#include "platform/sdl/SdlSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Exception.h"
+
+namespace {
+
+TShiftState ModShift(SDL_Keymod Mod) {
+  TShiftState s = 0;
+  if (Mod & KMOD_SHIFT) s |= ssShift;
+  if (Mod & KMOD_ALT) s |= ssAlt;
+  if (Mod & KMOD_CTRL) s |= ssCtrl;
+  return s;
+}
+
+TShiftState ButtonShift(uint32_t Buttons) {
+  TShiftState s = 0;
+  if (Buttons & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (Buttons & SDL_BUTTON_RMASK) s |= ssRight;
+  if (Buttons & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+// Virtual-key codes of the keys the game knows; other keys pass with their ASCII code or 0.
+uint16_t VirtualKey(SDL_Keycode Key) {
+  switch (Key) {
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    default:
+      if (Key >= 'a' && Key <= 'z') return static_cast<uint16_t>(Key - 'a' + 'A');
+      if (Key > 0 && Key < 128) return static_cast<uint16_t>(Key);
+      return 0;
+  }
+}
+
+}  // namespace
+
+TSdlSystem::TSdlSystem() {
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    throw EDisplayError(std::string("No display can be opened: ") + SDL_GetError());
+  }
+}
+
+TSdlSystem::~TSdlSystem() {
+  DestroyPresentation();
+  if (FWindow) SDL_DestroyWindow(FWindow);
+  SDL_Quit();
+}
+
+uint32_t TSdlSystem::Milliseconds() { return SDL_GetTicks(); }
+
+uint64_t TSdlSystem::PerformanceCounter() { return SDL_GetPerformanceCounter(); }
+
+bool TSdlSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
+  const uint32_t start = SDL_GetTicks();
+  SDL_Event e;
+  for (;;) {
+    int got;
+    if (TimeoutMs == 0) {
+      got = SDL_PollEvent(&e);
+    } else if (TimeoutMs < 0) {
+      got = SDL_WaitEvent(&e);
+    } else {
+      const int32_t left = TimeoutMs - static_cast<int32_t>(SDL_GetTicks() - start);
+      if (left <= 0) return SDL_PollEvent(&e) && Translate(e, Event);
+      got = SDL_WaitEventTimeout(&e, left);
+    }
+    if (!got) return false;
+    if (Translate(e, Event)) return true;
+  }
+}
+
+void TSdlSystem::MapMouse(int32_t WindowX, int32_t WindowY, int32_t& X, int32_t& Y, bool& Inside) const {
+  int ww = 0, wh = 0;
+  if (FWindow) SDL_GetWindowSize(FWindow, &ww, &wh);
+  Inside = WindowX >= 0 && WindowY >= 0 && WindowX < ww && WindowY < wh;
+  if (FFullScreen && FRenderer) {
+    // The renderer has mapped the position through the scaling already.
+    X = WindowX;
+    Y = WindowY;
+    return;
+  }
+  // A window shows the surface unscaled and centred: take the centring offset off.
+  X = WindowX - (ww - FSurfaceWidth) / 2;
+  Y = WindowY - (wh - FSurfaceHeight) / 2;
+}
+
+bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
+  using K = TInputEvent::TKind;
+  Out = TInputEvent{};
+  switch (In.type) {
+    case SDL_QUIT:
+      Out.Kind = K::Quit;
+      return true;
+    case SDL_MOUSEMOTION:
+      Out.Kind = K::MouseMove;
+      MapMouse(In.motion.x, In.motion.y, Out.X, Out.Y, Out.Inside);
+      Out.Shift = ModShift(SDL_GetModState()) | ButtonShift(In.motion.state);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (In.button.button == SDL_BUTTON_LEFT) {
+        Out.Button = TMouseButton::mbLeft;
+      } else if (In.button.button == SDL_BUTTON_RIGHT) {
+        Out.Button = TMouseButton::mbRight;
+      } else if (In.button.button == SDL_BUTTON_MIDDLE) {
+        Out.Button = TMouseButton::mbMiddle;
+      } else {
+        return false;
+      }
+      Out.Kind = In.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+      MapMouse(In.button.x, In.button.y, Out.X, Out.Y, Out.Inside);
+      // SDL counts 3, 4, ... for quick series; only the second press is a double click.
+      Out.Clicks = In.button.clicks == 2 ? 2 : 1;
+      Out.Shift = ModShift(SDL_GetModState()) | ButtonShift(SDL_GetMouseState(nullptr, nullptr));
+      return true;
+    }
+    case SDL_KEYDOWN:
+      Out.Kind = K::KeyDown;
+      Out.Key = VirtualKey(In.key.keysym.sym);
+      Out.Shift = ModShift(static_cast<SDL_Keymod>(In.key.keysym.mod));
+      return Out.Key != 0;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      FLost = true;
+      Out.Kind = K::SurfacesLost;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (In.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        FActive = true;
+        Out.Kind = K::Activated;
+        return true;
+      }
+      if (In.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        FActive = false;
+        Out.Kind = K::Deactivated;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TSdlSystem::DestroyPresentation() {
+  if (FTexture) SDL_DestroyTexture(FTexture);
+  if (FRenderer) SDL_DestroyRenderer(FRenderer);
+  FTexture = nullptr;
+  FRenderer = nullptr;
+}
+
+void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
+  DestroyPresentation();
+  FFullScreen = Request.FullScreen;
+  FSurfaceWidth = Request.Width;
+  FSurfaceHeight = Request.Height;
+  if (!FWindow) {
+    // The form's window: 782 x 584 client pixels, centred, until it goes full screen.
+    FWindow = SDL_CreateWindow(Request.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 782, 584,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!FWindow) throw EDisplayError("Primary Surface cannot be made");
+  }
+  SDL_SetWindowTitle(FWindow, Request.Title.c_str());
+  if (Request.FullScreen) {
+    SDL_SetWindowBordered(FWindow, SDL_FALSE);
+    if (SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      throw EDisplayError("Display mode cannot be changed (" + std::to_string(Request.Width) + "x" +
+                          std::to_string(Request.Height) + " " + std::to_string(Request.BitCount) + "bit)");
+    }
+  } else {
+    SDL_SetWindowFullscreen(FWindow, 0);
+    SDL_SetWindowBordered(FWindow, SDL_TRUE);
+  }
+  SDL_ShowWindow(FWindow);
+  SDL_RaiseWindow(FWindow);
+
+  FRenderer = SDL_CreateRenderer(FWindow, -1, 0);
+  if (!FRenderer) throw EDisplayError("Primary Surface cannot be made");
+  if (Request.FullScreen) {
+    // Scaled to fit with its aspect kept; SDL then maps mouse positions back for us.
+    SDL_RenderSetLogicalSize(FRenderer, Request.Width, Request.Height);
+  }
+  FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, Request.Width,
+                               Request.Height);
+  if (!FTexture) {
+    DestroyPresentation();
+    throw EDisplayError("Surface cannot be made");
+  }
+  FLost = false;
+  SetCursorVisible(Request.CursorVisible);
+}
+
+void TSdlSystem::CloseVideo() { DestroyPresentation(); }
+
+bool TSdlSystem::RestoreVideo() {
+  // A streaming texture is refilled on every present; recreating it is all a reset needs.
+  if (!FRenderer) return false;
+  if (FTexture) SDL_DestroyTexture(FTexture);
+  FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, FSurfaceWidth,
+                               FSurfaceHeight);
+  FLost = FTexture == nullptr;
+  return !FLost;
+}
+
+void TSdlSystem::SetCursorVisible(bool Visible) { SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE); }
+
+bool TSdlSystem::Present(const TSurface& Surface) {
+  if (!FTexture || FLost) return false;
+  // In full screen nothing is shown while another window is active.
+  if (FFullScreen && !FActive) return false;
+  if (SDL_UpdateTexture(FTexture, nullptr, Surface.Bits(), Surface.Pitch()) != 0) return false;
+  SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(FRenderer);
+  if (FFullScreen) {
+    SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
+  } else {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(FWindow, &ww, &wh);
+    const SDL_Rect dst{(ww - Surface.Width()) / 2, (wh - Surface.Height()) / 2, Surface.Width(), Surface.Height()};
+    SDL_RenderCopy(FRenderer, FTexture, nullptr, &dst);
+  }
+  SDL_RenderPresent(FRenderer);
+  return true;
+}
+
+void TSdlSystem::ShowError(const std::string& Title, const std::string& Text) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), Text.c_str(), FWindow) != 0) {
+    std::fprintf(stderr, "%s\n", Text.c_str());
+  }
+}

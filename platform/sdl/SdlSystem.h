@@ -1,0 +1,46 @@
+// The desktop through SDL2: one window that is either borderless desktop full screen, with
+// the drawing surface scaled to fit and black bars, or a sizeable window with the surface
+// shown unscaled and centred. Mouse positions are handed on in drawing-surface pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/System.h"
+
+class TSdlSystem : public ISystem {
+ public:
+  // Starts SDL's video; raises EDisplayError when there is no usable display.
+  TSdlSystem();
+  ~TSdlSystem() override;
+  TSdlSystem(const TSdlSystem&) = delete;
+  TSdlSystem& operator=(const TSdlSystem&) = delete;
+
+  uint32_t Milliseconds() override;
+  uint64_t PerformanceCounter() override;
+  bool WaitEvent(TInputEvent& Event, int32_t TimeoutMs) override;
+  void OpenVideo(const TVideoRequest& Request) override;
+  void CloseVideo() override;
+  bool VideoOpen() const override { return FTexture != nullptr; }
+  bool VideoLost() const override { return FLost; }
+  bool RestoreVideo() override;
+  void SetCursorVisible(bool Visible) override;
+  bool Present(const TSurface& Surface) override;
+  void ShowError(const std::string& Title, const std::string& Text) override;
+
+ private:
+  bool Translate(const SDL_Event& In, TInputEvent& Out);
+  // Window pixels to drawing-surface pixels.
+  void MapMouse(int32_t WindowX, int32_t WindowY, int32_t& X, int32_t& Y, bool& Inside) const;
+  void DestroyPresentation();
+
+  SDL_Window* FWindow = nullptr;
+  SDL_Renderer* FRenderer = nullptr;
+  SDL_Texture* FTexture = nullptr;
+  bool FFullScreen = true;
+  bool FActive = true;
+  bool FLost = false;
+  int32_t FSurfaceWidth = 0;
+  int32_t FSurfaceHeight = 0;
+};

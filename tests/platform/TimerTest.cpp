@@ -1,0 +1,109 @@
+#include "platform/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/headless/HeadlessSystem.h"
+
+namespace {
+
+struct TimerFixture : ::testing::Test {
+  THeadlessSystem System;
+  TApplication Application{System};
+  TDXTimer Timer{Application};
+  std::vector<int32_t> Lags;
+
+  void SetUp() override {
+    Timer.OnTimer = [this](int32_t Lag) { Lags.push_back(Lag); };
+  }
+  // One idle call after Elapsed milliseconds.
+  void IdleAfter(uint32_t Elapsed) {
+    System.Advance(Elapsed);
+    Application.OnIdle();
+  }
+};
+
+}  // namespace
+
+TEST_F(TimerFixture, LagCountCountsWholeIntervals) {
+  struct Case {
+    uint32_t Elapsed;
+    std::vector<int32_t> Expected;  // frames fired by one idle call
+  } cases[] = {
+      {10, {}}, {11, {1}}, {21, {1}}, {22, {2}}, {32, {2}}, {33, {3}}, {1100, {100}},
+  };
+  for (const Case& c : cases) {
+    System.Now = 5000;
+    Timer.SetEnabled(false);
+    Timer.SetInterval(11);
+    Timer.SetEnabled(true);  // the previous frame counts as now
+    Lags.clear();
+    IdleAfter(c.Elapsed);
+    EXPECT_EQ(Lags, c.Expected) << "after " << c.Elapsed << " ms";
+  }
+}
+
+TEST_F(TimerFixture, ElapsedTimeIsRightAcrossTheClockWrap) {
+  Timer.SetInterval(11);
+  System.Now = 0xFFFFFFF0u;
+  Timer.SetEnabled(true);
+  IdleAfter(0x20);  // the clock wraps to 0x10: 32 ms have passed
+  EXPECT_EQ(Lags, std::vector<int32_t>{2});
+  EXPECT_EQ(System.Now, 0x10u);
+}
+
+TEST_F(TimerFixture, EnablingTakesNowAsThePreviousFrameAndRepeatingItChangesNothing) {
+  Timer.SetInterval(11);
+  System.Now = 100;
+  Timer.SetEnabled(true);
+  System.Now = 150;
+  Timer.SetEnabled(true);  // already enabled: the previous frame stays at 100
+  Application.OnIdle();
+  EXPECT_EQ(Lags, std::vector<int32_t>{4});  // 50 ms since 100
+
+  Timer.SetEnabled(false);
+  EXPECT_FALSE(Application.OnIdle) << "a stopped timer is no idle handler";
+  System.Now = 1000;
+  Timer.SetEnabled(true);
+  Lags.clear();
+  IdleAfter(10);
+  EXPECT_TRUE(Lags.empty()) << "the first frame follows one interval after enabling";
+  IdleAfter(1);
+  EXPECT_EQ(Lags, std::vector<int32_t>{1});
+}
+
+TEST_F(TimerFixture, IntervalZeroDividesByOne) {
+  Timer.SetInterval(0);
+  System.Now = 10;
+  Timer.SetEnabled(true);
+  IdleAfter(5);
+  EXPECT_EQ(Lags, std::vector<int32_t>{5});
+}
+
+TEST_F(TimerFixture, IdleAnswersTheTimeToTheNextFrame) {
+  Timer.SetInterval(11);
+  System.Now = 0;
+  Timer.SetEnabled(true);
+  System.Now = 4;
+  EXPECT_EQ(Application.OnIdle(), 7u);
+}
+
+TEST(TTimerTest, TicksEverySecondWithoutPilingUp) {
+  THeadlessSystem System;
+  TApplication Application(System);
+  System.Now = 0;
+  TTimer Clock(Application);
+  int ticks = 0;
+  Clock.OnTimer = [&] { ++ticks; };
+  EXPECT_FALSE(Clock.Due(999));
+  EXPECT_TRUE(Clock.Due(1000));
+  Clock.Fire(1000);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(Clock.MillisecondsToDue(1500), 500u);
+  // Five seconds late: one tick now, the next a whole interval later.
+  Clock.Fire(7000);
+  EXPECT_FALSE(Clock.Due(7999));
+  EXPECT_TRUE(Clock.Due(8000));
+}
