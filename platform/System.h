@@ -41,6 +41,14 @@ struct TVideoRequest {
   std::string Title;
 };
 
+// Where a window stands: the outer rectangle of the normal (not full-screen) window.
+struct TWindowPlacement {
+  int32_t Length = 44;
+  TRect NormalPosition;
+};
+
+enum class TBorderStyle { bsNone, bsSizeable };
+
 class ISystem {
  public:
   virtual ~ISystem() = default;
@@ -66,6 +74,16 @@ class ISystem {
   virtual void SetCursorVisible(bool Visible) = 0;
   // Shows the surface. Returns false when nothing could be shown.
   virtual bool Present(const TSurface& Surface) = 0;
+
+  // The form window's frame: none (full screen) or a sizeable frame. A window that gets its
+  // frame keeps its outer size and position; the client area shrinks by the frame.
+  virtual void SetBorderStyle(TBorderStyle Style) = 0;
+  // The window's placement; false when there is no window to ask.
+  virtual bool GetWindowPlacement(TWindowPlacement& Placement) = 0;
+  virtual void SetWindowPlacement(const TWindowPlacement& Placement) = 0;
+
+  // The window's icon, Width x Height pixels of 4 bytes R, G, B, A, top row first.
+  virtual void SetWindowIcon(int32_t /*Width*/, int32_t /*Height*/, const uint8_t* /*RGBA*/) {}
 
   // The standard error box: Text already carries its full stop. Blocks until closed.
   virtual void ShowError(const std::string& Title, const std::string& Text) = 0;

@@ -80,3 +80,8 @@ bool THeadlessSystem::Present(const TSurface& Surface) {
 void THeadlessSystem::ShowError(const std::string& /*Title*/, const std::string& Text) {
   Errors.push_back(Text);
 }
+
+bool THeadlessSystem::GetWindowPlacement(TWindowPlacement& Placement) {
+  Placement.NormalPosition = Window;
+  return true;
+}

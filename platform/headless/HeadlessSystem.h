@@ -38,6 +38,10 @@ class THeadlessSystem : public ISystem {
   bool LoseSurfaces = false;
   bool RefuseRestore = false;
 
+  // The form window: its frame and its outer rectangle.
+  TBorderStyle Border = TBorderStyle::bsNone;
+  TRect Window{0, 0, 800, 600};
+
   // Error boxes, in order, as their text would be shown.
   std::vector<std::string> Errors;
 
@@ -51,6 +55,9 @@ class THeadlessSystem : public ISystem {
   bool RestoreVideo() override;
   void SetCursorVisible(bool Visible) override { CursorVisible = Visible; }
   bool Present(const TSurface& Surface) override;
+  void SetBorderStyle(TBorderStyle Style) override { Border = Style; }
+  bool GetWindowPlacement(TWindowPlacement& Placement) override;
+  void SetWindowPlacement(const TWindowPlacement& Placement) override { Window = Placement.NormalPosition; }
   void ShowError(const std::string& Title, const std::string& Text) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Exception.h"
+#include "platform/Presentation.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ uint16_t VirtualKey(SDL_Keycode Key) {
 
 TSdlSystem::TSdlSystem() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Smooth scaling of the 800 x 600 picture to the screen.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     throw EDisplayError(std::string("No display can be opened: ") + SDL_GetError());
   }
@@ -80,15 +83,10 @@ void TSdlSystem::MapMouse(int32_t WindowX, int32_t WindowY, int32_t& X, int32_t&
   int ww = 0, wh = 0;
   if (FWindow) SDL_GetWindowSize(FWindow, &ww, &wh);
   Inside = WindowX >= 0 && WindowY >= 0 && WindowX < ww && WindowY < wh;
-  if (FFullScreen && FRenderer) {
-    // The renderer has mapped the position through the scaling already.
-    X = WindowX;
-    Y = WindowY;
-    return;
-  }
-  // A window shows the surface unscaled and centred: take the centring offset off.
-  X = WindowX - (ww - FSurfaceWidth) / 2;
-  Y = WindowY - (wh - FSurfaceHeight) / 2;
+  const TRect shown = ShownRect(FFullScreen, ww, wh, FSurfaceWidth, FSurfaceHeight);
+  const TPoint p = ClientToSurface(shown, FSurfaceWidth, FSurfaceHeight, WindowX, WindowY);
+  X = p.X;
+  Y = p.Y;
 }
 
 bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
@@ -155,17 +153,85 @@ void TSdlSystem::DestroyPresentation() {
   FRenderer = nullptr;
 }
 
+void TSdlSystem::MakeWindow(const std::string& Title) {
+  if (FWindow) return;
+  // The form's window: 782 x 584 client pixels, centred, until it goes full screen.
+  FWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 782, 584,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!FWindow) throw EDisplayError("Primary Surface cannot be made");
+}
+
+bool TSdlSystem::IsFullScreenWindow() const {
+  return FWindow && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+TRect TSdlSystem::OuterRect() const {
+  int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowPosition(FWindow, &x, &y);
+  SDL_GetWindowSize(FWindow, &w, &h);
+  if (!(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_BORDERLESS)) {
+    SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
+  }
+  return TRect{x - left, y - top, x + w + right, y + h + bottom};
+}
+
+void TSdlSystem::LeaveFullScreen(const TRect& Outer) {
+  SDL_SetWindowFullscreen(FWindow, 0);
+  SDL_SetWindowBordered(FWindow, SDL_TRUE);
+  SDL_SetWindowResizable(FWindow, SDL_TRUE);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_PumpEvents();
+  SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
+  SDL_SetWindowPosition(FWindow, Outer.Left + left, Outer.Top + top);
+  SDL_SetWindowSize(FWindow, std::max(Outer.Width() - left - right, 1), std::max(Outer.Height() - top - bottom, 1));
+}
+
+void TSdlSystem::SetBorderStyle(TBorderStyle Style) {
+  if (!FWindow) return;
+  if (Style == TBorderStyle::bsNone) {
+    SDL_SetWindowBordered(FWindow, SDL_FALSE);
+    return;
+  }
+  // The frame comes around the window as it stands now (the whole screen after full
+  // screen), unless a placement kept from before full screen is given back.
+  TRect outer = OuterRect();
+  if (FPlacementPending) outer = FPendingPlacement;
+  FPlacementPending = false;
+  LeaveFullScreen(outer);
+}
+
+bool TSdlSystem::GetWindowPlacement(TWindowPlacement& Placement) {
+  if (!FWindow) return false;
+  Placement.NormalPosition = OuterRect();
+  return true;
+}
+
+void TSdlSystem::SetWindowPlacement(const TWindowPlacement& Placement) {
+  if (!FWindow) return;
+  if (IsFullScreenWindow() || (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_BORDERLESS)) {
+    // Takes effect when the window gets its frame back.
+    FPendingPlacement = Placement.NormalPosition;
+    FPlacementPending = true;
+    return;
+  }
+  LeaveFullScreen(Placement.NormalPosition);
+}
+
+void TSdlSystem::SetWindowIcon(int32_t Width, int32_t Height, const uint8_t* RGBA) {
+  if (!FWindow) MakeWindow("");
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(RGBA), Width, Height, 32,
+                                                         Width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(FWindow, icon);
+  SDL_FreeSurface(icon);
+}
+
 void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
   DestroyPresentation();
   FFullScreen = Request.FullScreen;
   FSurfaceWidth = Request.Width;
   FSurfaceHeight = Request.Height;
-  if (!FWindow) {
-    // The form's window: 782 x 584 client pixels, centred, until it goes full screen.
-    FWindow = SDL_CreateWindow(Request.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 782, 584,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!FWindow) throw EDisplayError("Primary Surface cannot be made");
-  }
+  MakeWindow(Request.Title);
   SDL_SetWindowTitle(FWindow, Request.Title.c_str());
   if (Request.FullScreen) {
     SDL_SetWindowBordered(FWindow, SDL_FALSE);
@@ -173,19 +239,14 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
       throw EDisplayError("Display mode cannot be changed (" + std::to_string(Request.Width) + "x" +
                           std::to_string(Request.Height) + " " + std::to_string(Request.BitCount) + "bit)");
     }
-  } else {
-    SDL_SetWindowFullscreen(FWindow, 0);
-    SDL_SetWindowBordered(FWindow, SDL_TRUE);
+  } else if (IsFullScreenWindow()) {
+    LeaveFullScreen(OuterRect());
   }
   SDL_ShowWindow(FWindow);
   SDL_RaiseWindow(FWindow);
 
   FRenderer = SDL_CreateRenderer(FWindow, -1, 0);
   if (!FRenderer) throw EDisplayError("Primary Surface cannot be made");
-  if (Request.FullScreen) {
-    // Scaled to fit with its aspect kept; SDL then maps mouse positions back for us.
-    SDL_RenderSetLogicalSize(FRenderer, Request.Width, Request.Height);
-  }
   FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, Request.Width,
                                Request.Height);
   if (!FTexture) {
@@ -217,14 +278,11 @@ bool TSdlSystem::Present(const TSurface& Surface) {
   if (SDL_UpdateTexture(FTexture, nullptr, Surface.Bits(), Surface.Pitch()) != 0) return false;
   SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
   SDL_RenderClear(FRenderer);
-  if (FFullScreen) {
-    SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
-  } else {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(FWindow, &ww, &wh);
-    const SDL_Rect dst{(ww - Surface.Width()) / 2, (wh - Surface.Height()) / 2, Surface.Width(), Surface.Height()};
-    SDL_RenderCopy(FRenderer, FTexture, nullptr, &dst);
-  }
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(FRenderer, &ow, &oh);
+  const TRect shown = ShownRect(FFullScreen, ow, oh, Surface.Width(), Surface.Height());
+  const SDL_Rect dst{shown.Left, shown.Top, shown.Width(), shown.Height()};
+  SDL_RenderCopy(FRenderer, FTexture, nullptr, &dst);
   SDL_RenderPresent(FRenderer);
   return true;
 }

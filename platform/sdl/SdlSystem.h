@@ -27,6 +27,10 @@ class TSdlSystem : public ISystem {
   bool RestoreVideo() override;
   void SetCursorVisible(bool Visible) override;
   bool Present(const TSurface& Surface) override;
+  void SetBorderStyle(TBorderStyle Style) override;
+  bool GetWindowPlacement(TWindowPlacement& Placement) override;
+  void SetWindowPlacement(const TWindowPlacement& Placement) override;
+  void SetWindowIcon(int32_t Width, int32_t Height, const uint8_t* RGBA) override;
   void ShowError(const std::string& Title, const std::string& Text) override;
 
  private:
@@ -34,6 +38,11 @@ class TSdlSystem : public ISystem {
   // Window pixels to drawing-surface pixels.
   void MapMouse(int32_t WindowX, int32_t WindowY, int32_t& X, int32_t& Y, bool& Inside) const;
   void DestroyPresentation();
+  void MakeWindow(const std::string& Title);
+  bool IsFullScreenWindow() const;
+  // Gives the window a frame and puts its outer rectangle at Outer.
+  void LeaveFullScreen(const TRect& Outer);
+  TRect OuterRect() const;
 
   SDL_Window* FWindow = nullptr;
   SDL_Renderer* FRenderer = nullptr;
@@ -43,4 +52,6 @@ class TSdlSystem : public ISystem {
   bool FLost = false;
   int32_t FSurfaceWidth = 0;
   int32_t FSurfaceHeight = 0;
+  bool FPlacementPending = false;
+  TRect FPendingPlacement;
 };

@@ -1,0 +1,26 @@
+#include "platform/Presentation.h"
+
+#include <algorithm>
+#include <cmath>
+
+TRect ShownRect(bool FullScreen, int32_t ClientWidth, int32_t ClientHeight, int32_t SurfaceWidth,
+                int32_t SurfaceHeight) {
+  int32_t w = SurfaceWidth;
+  int32_t h = SurfaceHeight;
+  if (FullScreen && SurfaceWidth > 0 && SurfaceHeight > 0) {
+    const double scale = std::min(static_cast<double>(ClientWidth) / SurfaceWidth,
+                                  static_cast<double>(ClientHeight) / SurfaceHeight);
+    w = static_cast<int32_t>(std::lround(SurfaceWidth * scale));
+    h = static_cast<int32_t>(std::lround(SurfaceHeight * scale));
+  }
+  // Integer halves truncate toward zero, also when the client area is the smaller one.
+  return Bounds((ClientWidth - w) / 2, (ClientHeight - h) / 2, w, h);
+}
+
+TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t SurfaceHeight, int32_t X, int32_t Y) {
+  if (Shown.Width() <= 0 || Shown.Height() <= 0) return TPoint{X - Shown.Left, Y - Shown.Top};
+  const auto map = [](int32_t p, int32_t origin, int32_t shown, int32_t size) {
+    return static_cast<int32_t>(std::floor(static_cast<double>(p - origin) * size / shown));
+  };
+  return TPoint{map(X, Shown.Left, Shown.Width(), SurfaceWidth), map(Y, Shown.Top, Shown.Height(), SurfaceHeight)};
+}

@@ -1,0 +1,15 @@
+// Where the drawing surface appears in the window, and how mouse positions map back.
+// Full screen: scaled to fit with its aspect kept, centred, black bars around it.
+// Window: unscaled, centred on the client area (cut at the edges when the area is smaller).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Types.h"
+
+TRect ShownRect(bool FullScreen, int32_t ClientWidth, int32_t ClientHeight, int32_t SurfaceWidth,
+                int32_t SurfaceHeight);
+
+// A client-area position in drawing-surface pixels; positions outside the shown rectangle
+// map outside the surface.
+TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t SurfaceHeight, int32_t X, int32_t Y);
