@@ -1,0 +1,62 @@
+// TImageSprite shows one pattern of a picture of the picture list, centred on its bounds.
+// It steps an optional frame animation on every move, can wrap its position around the
+// drawing surface (Tiled), and can answer hit tests pixel by pixel (PixelExact), where the
+// pixels of each picture's colour key count as empty. Every actor of the game derives from
+// it; the game sets Image (and usually Width and Height to the picture's size) right after
+// TSprite::Create.
+//
+// Without an Image the sprite draws nothing and, in the pixel test, counts as a picture of
+// size 0 with no surface, so only the rough rectangle test answers for it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Sprite.h"
+#include "platform/Picture.h"
+#include "platform/Surface.h"
+#include "platform/Types.h"
+
+class TImageSprite : public TSprite {
+ public:
+  int32_t FrameCount = 0;                   // frames of the animation
+  bool LoopFrames = false;                  // wrap around instead of stopping on the last frame
+  double FramePos = 0;                      // animation position in frames
+  double FrameRate = 0;                     // frames advanced per unit of Step
+  int32_t FirstFrame = 0;                   // pattern shown at FramePos 0
+  TPictureCollectionItem* Image = nullptr;  // not owned: the picture list owns it
+  bool PixelExact = false;                  // HitTest compares pixels
+  bool Tiled = false;                       // the position wraps around the drawing surface
+
+  // Pattern shown now: FramePos truncated toward zero, plus FirstFrame.
+  int32_t CurrentFrame() const;
+  // Bounds shifted so that the picture is centred on them: the top-left corner is where the
+  // picture's top-left corner goes; the size stays Width x Height.
+  TRect ImageRect() const;
+
+  void OnDraw() override;
+  // Advances the animation by FrameRate x Step.
+  void OnMove(int32_t Step) override;
+  // Truncated absolute position, Width x Height; when Tiled, wrapped so that a sprite that
+  // leaves the surface on one side comes back on the other (drawn once, not repeated).
+  TRect GetBounds() const override;
+  // True at once when this sprite is not PixelExact or Other is no image sprite; otherwise
+  // the pixel test of the two current patterns at their ImageRect corners.
+  bool HitTest(TSprite* Other) override;
+};
+
+// V mod N for a frame position: V when N is 0, else in 0 .. N (exclusive) for N > 0.
+double FloatPosMod(int32_t N, double V);
+
+// R becomes its intersection with C; returns whether it is still non-empty.
+bool ClipRect(TRect& R, const TRect& C);
+
+// Whether two placed pictures share a pixel that is non-empty in both. S1 and S2 hold the
+// patterns P1 and P2; Origin1 and Origin2 are the screen points of the pictures' top-left
+// corners. The patterns' rectangles are compared first; without a surface that answer
+// stands. Otherwise only the common part is locked and scanned: a failed lock answers
+// False, surfaces of different depths answer True. A pattern need not begin at its
+// surface's corner: the common part is found relative to each pattern's own corner.
+// Two patterns on one surface (two sprites showing the same picture) are read through one
+// lock over both regions, each at its real place.
+bool PixelHitTest(TSurface* S1, TSurface* S2, const TRect& P1, const TRect& P2, TPoint Origin1,
+                  TPoint Origin2);

@@ -1,0 +1,219 @@
+#include "engine/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+bool RectsOverlap(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && A.Right > B.Left && A.Top < B.Bottom && A.Bottom > B.Top;
+}
+
+int32_t PosMod(int32_t A, int32_t B) {
+  // Widened so that INT32_MIN mod -1 cannot trap.
+  const int64_t r = static_cast<int64_t>(A) % B;
+  return static_cast<int32_t>(r < 0 ? r + B : r);
+}
+
+int32_t TruncPos(double Value) {
+  const double t = std::trunc(Value);
+  if (!std::isfinite(t)) return 0;
+  // fmod is exact, so this keeps the low 32 bits of any representable integer.
+  const double low = std::fmod(t, 4294967296.0);
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(low)));
+}
+
+namespace {
+
+// Right and Bottom of bounds far off the surface wrap instead of overflowing.
+int32_t WrapAdd(int32_t A, int32_t B) {
+  return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
+}
+
+}  // namespace
+
+// ---- TSprite ----
+
+TSprite::TSprite() = default;
+
+TSprite::~TSprite() {
+  // A sprite in a tree has lost its children already (Destroy); this frees the subtree of
+  // a sprite that its maker owns, and the engine's tree.
+  FreeChildren();
+}
+
+void TSprite::RequireParent(const TSprite* Parent) {
+  if (Parent == nullptr) throw std::invalid_argument("TSprite::Create needs a parent");
+}
+
+void TSprite::AttachChild(std::unique_ptr<TSprite> Child) {
+  TSprite* c = Child.get();
+  c->FParent = this;
+  FChildren.push_back(std::move(Child));
+  InsertByDepth(c);
+  auto* asEngine = dynamic_cast<TSpriteEngine*>(this);
+  c->FEngine = asEngine != nullptr ? asEngine : FEngine;
+  // A sprite hung below a parentless sprite belongs to no engine and is not counted.
+  if (c->FEngine != nullptr) ++c->FEngine->FSpriteCount;
+}
+
+std::unique_ptr<TSprite> TSprite::DetachChild(TSprite* Child) {
+  std::unique_ptr<TSprite> owned;
+  auto it = std::find_if(FChildren.begin(), FChildren.end(),
+                         [Child](const std::unique_ptr<TSprite>& p) { return p.get() == Child; });
+  if (it != FChildren.end()) {
+    owned = std::move(*it);
+    FChildren.erase(it);
+  }
+  std::erase(FDrawOrder, Child);
+  if (FChildren.empty()) {
+    // A leaf keeps no lists.
+    std::vector<std::unique_ptr<TSprite>>().swap(FChildren);
+    std::vector<TSprite*>().swap(FDrawOrder);
+  }
+  return owned;
+}
+
+void TSprite::InsertByDepth(TSprite* Child) {
+  // First place whose Z is not less than the child's: among equals the newcomer goes first.
+  int32_t lo = 0;
+  int32_t hi = static_cast<int32_t>(FDrawOrder.size()) - 1;
+  while (hi >= lo) {
+    const int32_t mid = (lo + hi) / 2;
+    if (FDrawOrder[mid]->FZ < Child->FZ) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  FDrawOrder.insert(FDrawOrder.begin() + lo, Child);
+}
+
+void TSprite::SetZ(int32_t Value) {
+  if (Value == FZ) return;
+  FZ = Value;
+  if (FParent != nullptr) {
+    std::erase(FParent->FDrawOrder, this);
+    FParent->InsertByDepth(this);
+  }
+}
+
+TSprite* TSprite::ChildAt(int32_t Index) const {
+  if (FChildren.empty()) {
+    throw ESpriteError("Index of the list exceeds the range. (" + std::to_string(Index) + ")");
+  }
+  if (Index < 0 || Index >= ChildCount()) {
+    throw ESpriteError("List index out of bounds (" + std::to_string(Index) + ")");
+  }
+  return FChildren[static_cast<size_t>(Index)].get();
+}
+
+double TSprite::AbsoluteX() const { return FParent == nullptr ? X : FParent->AbsoluteX() + X; }
+
+double TSprite::AbsoluteY() const { return FParent == nullptr ? Y : FParent->AbsoluteY() + Y; }
+
+TRect TSprite::GetBounds() const {
+  const int32_t left = TruncPos(AbsoluteX());
+  const int32_t top = TruncPos(AbsoluteY());
+  return TRect{left, top, WrapAdd(left, Width), WrapAdd(top, Height)};
+}
+
+void TSprite::Kill() {
+  if (FEngine == nullptr || FIsDead) return;
+  FIsDead = true;
+  FEngine->FKillList.push_back(this);
+}
+
+void TSprite::FreeChildren() {
+  while (!FChildren.empty()) Destroy(FChildren.back().get());
+}
+
+void TSprite::Destroy(TSprite* Child) {
+  Child->FreeChildren();
+  TSprite* parent = Child->FParent;
+  TSpriteEngine* engine = Child->FEngine;
+  if (engine != nullptr) --engine->FSpriteCount;
+  std::unique_ptr<TSprite> owned = parent->DetachChild(Child);
+  // A killed sprite freed with its parent must not be freed again by the sweep.
+  if (engine != nullptr) std::erase(engine->FKillList, Child);
+  owned.reset();
+}
+
+void TSprite::MoveTree(int32_t Step) {
+  if (!Movable) return;
+  OnMove(Step);
+  const int32_t n = ChildCount();
+  for (int32_t i = 0; i < n; ++i) ChildAt(i)->MoveTree(Step);
+}
+
+void TSprite::DrawTree() {
+  if (!Visible) return;
+  if (FEngine != nullptr && RectsOverlap(FEngine->FTargetRect, GetBounds())) {
+    OnDraw();
+    ++FEngine->FDrawnCount;
+  }
+  // Children are drawn whether or not the parent itself was on the surface.
+  const size_t n = FDrawOrder.size();
+  for (size_t i = 0; i < n; ++i) FDrawOrder[i]->DrawTree();
+}
+
+int32_t TSprite::CheckCollisions() {
+  if (FEngine == nullptr || FIsDead || !Collidable) return 0;
+  TSpriteEngine& e = *FEngine;
+  e.FHitCount = 0;
+  e.FCollisionStop = false;
+  e.FCheckerRect = GetBounds();
+  e.FChecker = this;
+  const int32_t n = e.ChildCount();
+  for (int32_t i = 0; i < n; ++i) e.ChildAt(i)->CollisionVisit();
+  return e.FHitCount;
+}
+
+void TSprite::CollisionVisit() {
+  if (!Collidable || FEngine == nullptr) return;
+  TSpriteEngine& e = *FEngine;
+  TSprite* checker = e.FChecker;
+  if (this != checker) {
+    if (RectsOverlap(GetBounds(), e.FCheckerRect) && checker->HitTest(this) && HitTest(checker)) {
+      ++e.FHitCount;
+      checker->OnCollide(this, e.FCollisionStop);
+      if (!checker->Collidable || checker->FIsDead) e.FCollisionStop = true;
+    }
+  }
+  // The stop flag only keeps the walk out of this sprite's children; the loops above go on.
+  if (e.FCollisionStop) return;
+  const int32_t n = ChildCount();
+  for (int32_t i = 0; i < n; ++i) ChildAt(i)->CollisionVisit();
+}
+
+void TSprite::OnCollide(TSprite* /*Other*/, bool& /*Stop*/) {}
+void TSprite::OnDraw() {}
+void TSprite::OnMove(int32_t /*Step*/) {}
+bool TSprite::HitTest(TSprite* /*Other*/) { return true; }
+
+// ---- TSpriteEngine ----
+
+TSpriteEngine::TSpriteEngine() = default;
+
+TSpriteEngine::~TSpriteEngine() {
+  // Every sprite leaves the kill list as it goes, before the list itself is released.
+  FreeChildren();
+}
+
+void TSpriteEngine::SetTargetSurface(TSurface* Surface) {
+  FTargetSurface = Surface;
+  if (Surface != nullptr) {
+    FTargetRect = TRect{0, 0, Surface->Width(), Surface->Height()};
+    Width = Surface->Width();
+    Height = Surface->Height();
+  }
+}
+
+void TSpriteEngine::SweepDead() {
+  while (!FKillList.empty()) Destroy(FKillList.back());
+}
+
+void TSpriteEngine::DrawSprites() {
+  FDrawnCount = 0;
+  DrawTree();
+}
