@@ -1,0 +1,57 @@
+#include "game/BestScore.h"
+
+#include <filesystem>
+
+#include "game/GameState.h"
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+#include "platform/Files.h"
+
+namespace {
+
+// Before a save replaces a file that the next start could not read, keep it beside as
+// snow.bmp.bak, so a best score spoilt by hand (or a file we may not read) is never
+// overwritten unseen. A failure to keep it fails the save: better no save than a lost file.
+void KeepUnreadableFile(const std::string& Path) {
+  if (!FileExists(Path)) return;
+  const std::string backup = Path + ".bak";
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(Path);
+  } catch (const EFOpenError&) {
+    // Unreadable bytes cannot be copied; moving the file keeps them whole.
+    RenameFile(Path, backup);
+    return;
+  }
+  try {
+    StrToInt(MemoTextFromBytes(bytes));
+    return;  // a good file needs no copy
+  } catch (const EConvertError&) {
+  }
+  WriteFileAtomic(backup, bytes);
+}
+
+}  // namespace
+
+std::string BestScorePath() { return UserDataHome() + "/Kivro/snow.bmp"; }
+
+void LoadBestScore(TMemo& Memo1) {
+  const std::string path = BestScorePath();
+  if (FileExists(path)) {
+    Memo1.LoadFromFile(path);
+  } else {
+    // First run (or a folder in the file's place): start from zero. A failed folder
+    // creation shows up as the write's own error.
+    Memo1.Text = IntToStr(0);
+    ForceDirectories(std::filesystem::path(path).parent_path().string());
+    Memo1.SaveToFile(path);
+  }
+  BestScore = StrToInt(Memo1.Text);
+}
+
+void SaveBestScore(TMemo& Memo1, int32_t n) {
+  Memo1.Text = IntToStr(n);
+  const std::string path = BestScorePath();
+  KeepUnreadableFile(path);
+  Memo1.SaveToFile(path);
+}

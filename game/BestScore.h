@@ -1,0 +1,26 @@
+// The best-score file: one decimal number in $XDG_DATA_HOME/Kivro/snow.bmp
+// (~/.local/share/Kivro/snow.bmp when XDG_DATA_HOME is unset or empty). Despite the
+// name it is plain text. The text passes through the form's hidden memo Memo1.
+//
+// A file that cannot be read or does not hold a number is never lost: the save that first
+// replaces it copies it to snow.bmp.bak beside it. Nothing is remembered between load and
+// save for this; the save looks at the file it is about to replace, so a file spoilt while
+// the game runs is kept as well.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Memo.h"
+
+// The file's full path, from the environment at the time of the call.
+std::string BestScorePath();
+
+// Sets BestScore from the file, creating the folder and a file holding "0" when there is
+// none. Throws EFOpenError, EFCreateError, EWriteError or EConvertError (messages quote the
+// real path, or the whole text); BestScore is then left as it was.
+void LoadBestScore(TMemo& Memo1);
+
+// Replaces the file's content with n in decimal (the folder is not created here). Throws
+// EFCreateError or EWriteError; the file then keeps its previous content.
+void SaveBestScore(TMemo& Memo1, int32_t n);

@@ -1,0 +1,188 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Exception.h"
+
+namespace {
+
+// strerror_r comes in two flavours (GNU returns the text, POSIX fills the buffer).
+[[maybe_unused]] const char* ErrorText(int Result, const char* Buffer) {
+  return Result == 0 ? Buffer : nullptr;
+}
+[[maybe_unused]] const char* ErrorText(const char* Result, const char*) { return Result; }
+
+[[noreturn]] void ThrowCreateError(const std::string& Path, int ErrorCode) {
+  throw EFCreateError("Cannot create file \"" + Path + "\". " + OSErrorDescription(ErrorCode));
+}
+
+[[noreturn]] void ThrowOpenError(const std::string& Path, int ErrorCode) {
+  throw EFOpenError("Cannot open file \"" + Path + "\". " + OSErrorDescription(ErrorCode));
+}
+
+// Closes a descriptor on every way out.
+class TFileHandle {
+ public:
+  explicit TFileHandle(int Handle) : FHandle(Handle) {}
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  ~TFileHandle() {
+    if (FHandle >= 0) ::close(FHandle);
+  }
+  int Get() const { return FHandle; }
+  // Closes now and answers whether the system reported an error.
+  bool Close() {
+    int handle = FHandle;
+    FHandle = -1;
+    return ::close(handle) == 0;
+  }
+
+ private:
+  int FHandle;
+};
+
+// Opens a fresh file beside Path; its name is kept in Name. Throws EFCreateError for Path.
+int CreateTemporaryBeside(const std::string& Path, std::string& Name) {
+  std::filesystem::path target(Path);
+  std::filesystem::path folder = target.parent_path();
+  std::string prefix = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Name = (folder / (prefix + std::to_string(attempt))).string();
+    int handle = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle >= 0) return handle;
+    if (errno != EEXIST) ThrowCreateError(Path, errno);
+  }
+  ThrowCreateError(Path, EEXIST);
+}
+
+// Removes the temporary file unless it has been renamed into place.
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(std::string Name) : FName(std::move(Name)) {}
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+  ~TTemporaryFile() {
+    if (!FKept) ::unlink(FName.c_str());
+  }
+  void Keep() { FKept = true; }
+
+ private:
+  std::string FName;
+  bool FKept = false;
+};
+
+bool FlushFailed(int Handle) {
+  if (::fsync(Handle) == 0) return false;
+  // A file system that cannot flush has still taken the bytes.
+  return errno != EINVAL && errno != ENOSYS && errno != ENOTSUP;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& Path) {
+  struct stat st {};
+  return ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& Path) noexcept {
+  if (Path.empty()) return false;
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(Path, ec);
+    return std::filesystem::is_directory(Path, ec);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string ReadWholeFile(const std::string& Path) {
+  TFileHandle file(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) ThrowOpenError(Path, errno);
+  std::string content;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowOpenError(Path, errno);
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  return content;
+}
+
+void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write) {
+  // Renaming would replace a write-protected file without asking; refuse as a rewrite would.
+  struct stat st {};
+  const bool replacing = ::stat(Path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (replacing && ::access(Path.c_str(), W_OK) != 0) ThrowCreateError(Path, errno);
+
+  std::string name;
+  TFileHandle file(CreateTemporaryBeside(Path, name));
+  TTemporaryFile temporary(name);
+  // The new file takes the old one's permissions, as a rewrite in place would keep them.
+  if (replacing) ::fchmod(file.Get(), st.st_mode & 07777);
+
+  const char* next = Data.data();
+  size_t left = Data.size();
+  while (left > 0) {
+    ssize_t n = Write ? Write(file.Get(), next, left) : ::write(file.Get(), next, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EWriteError("Stream write error");
+    next += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (FlushFailed(file.Get()) || !file.Close()) throw EWriteError("Stream write error");
+
+  if (::rename(name.c_str(), Path.c_str()) != 0) ThrowCreateError(Path, errno);
+  temporary.Keep();
+
+  // Make the rename itself durable; the content is already safe, so this is best effort.
+  std::filesystem::path folder = std::filesystem::path(Path).parent_path();
+  TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+void RenameFile(const std::string& OldPath, const std::string& NewPath) {
+  if (::rename(OldPath.c_str(), NewPath.c_str()) != 0) ThrowCreateError(NewPath, errno);
+}
+
+std::string UserDataHome() {
+  std::string folder;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) {
+    folder = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+      folder = home;
+    } else if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+      folder = user->pw_dir;
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    folder += "/.local/share";
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string OSErrorDescription(int ErrorCode) {
+  char buffer[256] = {};
+  const char* text = ErrorText(::strerror_r(ErrorCode, buffer, sizeof buffer), buffer);
+  std::string description = text ? text : "Unknown error " + std::to_string(ErrorCode);
+  while (!description.empty() &&
+         (description.back() == '.' || description.back() == ' ' || description.back() == '\t' ||
+          description.back() == '\r' || description.back() == '\n'))
+    description.pop_back();
+  return description;
+}

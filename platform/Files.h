@@ -1,0 +1,50 @@
+// File helpers for small data files: existence test, folder creation, whole-file read and
+// an all-or-nothing replacement of a file's content.
+//
+// Errors are thrown with the file's full path and the system's description of the cause:
+//   EFOpenError   "Cannot open file "<path>". <description>"
+//   EFCreateError "Cannot create file "<path>". <description>"
+//   EWriteError   "Stream write error"
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// True when a regular file (not a folder, not a device or pipe) is at Path; links are followed.
+bool FileExists(const std::string& Path);
+
+// Creates the folder Path with every missing parent. True when Path is a folder afterwards.
+// Never throws.
+bool ForceDirectories(const std::string& Path) noexcept;
+
+// The whole content of the file at Path, as bytes. Throws EFOpenError when the file cannot be
+// opened or read.
+std::string ReadWholeFile(const std::string& Path);
+
+// How WriteFileAtomic hands bytes to the system; it behaves like write(2). Tests pass their
+// own to force a short write without filling a disk.
+using TWriteFunction = std::function<ssize_t(int Handle, const void* Data, size_t Count)>;
+
+// Replaces the content of the file at Path with Data, all or nothing: the bytes go to a new
+// file in the same folder, are flushed to disk and the new file is renamed over Path. On any
+// failure the new file is removed and the old content stays as it was. Does not create the
+// folder. A file at Path that we may not write to is left alone (EFCreateError), as it would
+// be if it were rewritten in place.
+// Throws EFCreateError when the file cannot be created or replaced, EWriteError when not
+// every byte could be written or flushed.
+void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write = {});
+
+// Moves the file at OldPath to NewPath, replacing whatever file is there. Throws EFCreateError
+// naming NewPath when it fails.
+void RenameFile(const std::string& OldPath, const std::string& NewPath);
+
+// The folder for a user's data files: $XDG_DATA_HOME, or ~/.local/share when that is unset or
+// empty. No trailing slash.
+std::string UserDataHome();
+
+// The system's description of an errno value, without trailing blanks or full stops.
+std::string OSErrorDescription(int ErrorCode);

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/Memo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or clears an environment variable for the life of the object.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* Name, const char* Value) : FName(Name) {
+    if (const char* old = std::getenv(Name)) FOld = old;
+    if (Value)
+      ::setenv(Name, Value, 1);
+    else
+      ::unsetenv(Name);
+  }
+  ~TScopedEnv() {
+    if (FOld)
+      ::setenv(FName.c_str(), FOld->c_str(), 1);
+    else
+      ::unsetenv(FName.c_str());
+  }
+
+ private:
+  std::string FName;
+  std::optional<std::string> FOld;
+};
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "snezhki-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    Root = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(Root, ec);
+  }
+
+  std::string At(const std::string& Name) const { return (fs::path(Root) / Name).string(); }
+
+  static void Put(const std::string& Path, const std::string& Bytes) {
+    std::ofstream(Path, std::ios::binary) << Bytes;
+  }
+  static std::string Get(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Every name in Root's folder F, so that a left-over temporary file shows.
+  std::vector<std::string> Names(const std::string& Folder) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string Root;
+};
+
+std::string CreateMessage(const std::string& Path, int ErrorCode) {
+  return "Cannot create file \"" + Path + "\". " + OSErrorDescription(ErrorCode);
+}
+
+TEST_F(FilesTest, FileExistsOnlyForRegularFiles) {
+  Put(At("file"), "x");
+  fs::create_directory(At("folder"));
+  ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
+  EXPECT_TRUE(FileExists(At("file")));
+  EXPECT_FALSE(FileExists(At("folder")));
+  EXPECT_FALSE(FileExists(At("pipe")));
+  EXPECT_FALSE(FileExists(At("missing")));
+  EXPECT_FALSE(FileExists(At("file/below")));
+}
+
+TEST_F(FilesTest, ForceDirectoriesCreatesParentsAndNeverThrows) {
+  EXPECT_TRUE(ForceDirectories(At("a/b/c")));
+  EXPECT_TRUE(fs::is_directory(At("a/b/c")));
+  EXPECT_TRUE(ForceDirectories(At("a/b/c")));  // already there
+  EXPECT_TRUE(ForceDirectories(At("a/b/d/")));
+
+  Put(At("file"), "x");
+  EXPECT_FALSE(ForceDirectories(At("file")));
+  EXPECT_FALSE(ForceDirectories(At("file/sub/sub")));
+  EXPECT_FALSE(ForceDirectories(""));
+  EXPECT_EQ(Get(At("file")), "x");
+}
+
+TEST_F(FilesTest, ReadWholeFileKeepsEveryByte) {
+  const std::string bytes("7\0\r\n\xff tail", 9);
+  Put(At("f"), bytes);
+  EXPECT_EQ(ReadWholeFile(At("f")), bytes);
+  Put(At("empty"), "");
+  EXPECT_EQ(ReadWholeFile(At("empty")), "");
+}
+
+TEST_F(FilesTest, ReadWholeFileReportsThePathAndCause) {
+  try {
+    ReadWholeFile(At("missing"));
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(ENOENT));
+  }
+}
+
+TEST_F(FilesTest, WriteFileAtomicCreatesAndReplaces) {
+  WriteFileAtomic(At("f"), "1200");
+  EXPECT_EQ(Get(At("f")), "1200");
+  WriteFileAtomic(At("f"), "7");  // shorter: nothing of the old content may stay
+  EXPECT_EQ(Get(At("f")), "7");
+  WriteFileAtomic(At("f"), "");
+  EXPECT_EQ(Get(At("f")), "");
+  EXPECT_EQ(Names(Root), std::vector<std::string>{"f"});
+}
+
+TEST_F(FilesTest, WriteFileAtomicKeepsThePermissions) {
+  Put(At("f"), "old");
+  fs::permissions(At("f"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  WriteFileAtomic(At("f"), "new");
+  EXPECT_EQ(Get(At("f")), "new");
+  EXPECT_EQ(fs::status(At("f")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A disk that fills after Room bytes: the write that reaches the limit is cut short, the
+// next one fails as write(2) does on a full disk.
+struct TFullDisk {
+  size_t Room;
+  size_t Written = 0;
+  ssize_t operator()(int Handle, const void* Data, size_t Count) {
+    if (Written >= Room) {
+      errno = ENOSPC;
+      return -1;
+    }
+    size_t n = std::min(Count, Room - Written);
+    Written += n;
+    return ::write(Handle, Data, n);
+  }
+};
+
+TEST_F(FilesTest, ShortWriteLeavesTheOldFileWhole) {
+  for (size_t room : {size_t{0}, size_t{1}, size_t{5}}) {
+    SCOPED_TRACE(room);
+    Put(At("f"), "previous");
+    try {
+      WriteFileAtomic(At("f"), "123456", TFullDisk{room});
+      FAIL() << "a full disk went unnoticed";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(e.Message, "Stream write error");
+    }
+    EXPECT_EQ(Get(At("f")), "previous");
+    EXPECT_EQ(Names(Root), std::vector<std::string>{"f"});
+  }
+}
+
+TEST_F(FilesTest, WriteThatTakesNothingIsAnError) {
+  // A write that returns 0 must not spin for ever.
+  auto stuck = [](int, const void*, size_t) -> ssize_t { return 0; };
+  EXPECT_THROW(WriteFileAtomic(At("f"), "1", stuck), EWriteError);
+  EXPECT_FALSE(fs::exists(At("f")));
+}
+
+TEST_F(FilesTest, WritesInPiecesAndAfterInterruptions) {
+  int calls = 0;
+  auto trickle = [&](int Handle, const void* Data, size_t Count) -> ssize_t {
+    if (++calls % 2 == 1) {
+      errno = EINTR;
+      return -1;
+    }
+    return ::write(Handle, Data, std::min<size_t>(Count, 2));
+  };
+  WriteFileAtomic(At("f"), "2147483647", trickle);
+  EXPECT_EQ(Get(At("f")), "2147483647");
+}
+
+TEST_F(FilesTest, CreateErrorsNameTheRealPath) {
+  // Missing folder: not created here.
+  EXPECT_THROW(
+      try { WriteFileAtomic(At("nowhere/f"), "0"); } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message, CreateMessage(At("nowhere/f"), ENOENT));
+        throw;
+      },
+      EFCreateError);
+  EXPECT_FALSE(fs::exists(At("nowhere")));
+
+  // A folder in the file's place stays as it was.
+  fs::create_directories(At("dir/inner"));
+  EXPECT_THROW(
+      try { WriteFileAtomic(At("dir"), "0"); } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message, CreateMessage(At("dir"), EISDIR));
+        throw;
+      },
+      EFCreateError);
+  EXPECT_TRUE(fs::is_directory(At("dir/inner")));
+  EXPECT_EQ(Names(Root), std::vector<std::string>{"dir"});
+
+  // A file where the folder should be.
+  Put(At("plain"), "x");
+  EXPECT_THROW(
+      try { WriteFileAtomic(At("plain/f"), "0"); } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message, CreateMessage(At("plain/f"), ENOTDIR));
+        throw;
+      },
+      EFCreateError);
+}
+
+TEST_F(FilesTest, WriteProtectionIsRespected) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits stop nothing for root";
+  Put(At("f"), "120");
+  fs::permissions(At("f"), fs::perms::owner_read);
+  EXPECT_THROW(WriteFileAtomic(At("f"), "250"), EFCreateError);
+  EXPECT_EQ(Get(At("f")), "120");
+
+  // An unreadable file: the open error names it.
+  fs::permissions(At("f"), fs::perms::none);
+  try {
+    ReadWholeFile(At("f"));
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message, "Cannot open file \"" + At("f") + "\". " + OSErrorDescription(EACCES));
+  }
+}
+
+TEST_F(FilesTest, RenameFileMovesAndReportsTheTarget) {
+  Put(At("a"), "bytes");
+  Put(At("b"), "old");
+  RenameFile(At("a"), At("b"));
+  EXPECT_EQ(Get(At("b")), "bytes");
+  EXPECT_FALSE(fs::exists(At("a")));
+  try {
+    RenameFile(At("a"), At("c"));
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message, CreateMessage(At("c"), ENOENT));
+  }
+}
+
+TEST(OSErrorDescription, HasNoTrailingBlanksOrFullStops) {
+  EXPECT_EQ(OSErrorDescription(ENOENT), "No such file or directory");
+  for (int code = 0; code < 140; ++code) {
+    std::string text = OSErrorDescription(code);
+    ASSERT_FALSE(text.empty()) << code;
+    EXPECT_NE(text.back(), '.') << code;
+    EXPECT_NE(text.back(), ' ') << code;
+  }
+}
+
+TEST(UserDataHome, FollowsXdgDataHomeThenHome) {
+  struct {
+    const char* Xdg;  // nullptr: unset
+    const char* Expected;
+  } cases[] = {
+      {"/data/xdg", "/data/xdg"},
+      {"/data/xdg/", "/data/xdg"},
+      {"", "/home/snow/.local/share"},
+      {nullptr, "/home/snow/.local/share"},
+  };
+  TScopedEnv home("HOME", "/home/snow");
+  for (const auto& c : cases) {
+    TScopedEnv xdg("XDG_DATA_HOME", c.Xdg);
+    EXPECT_EQ(UserDataHome(), c.Expected) << (c.Xdg ? c.Xdg : "(unset)");
+  }
+}
+
+TEST_F(FilesTest, MemoLoadsUpToZeroByteWithCrLfBreaks) {
+  struct {
+    std::string Bytes;
+    std::string Text;
+  } cases[] = {
+      {"250", "250"},
+      {"", ""},
+      {std::string("7\0"
+                   "99\n",
+                   4),
+       "7"},
+      {"120\n", "120\r\n"},
+      {"120\r", "120\r\n"},
+      {"120\r\n", "120\r\n"},
+      {"a\n\rb\r\r\nc", "a\r\n\r\nb\r\n\r\nc"},
+  };
+  TMemo memo;
+  EXPECT_EQ(memo.Text, "Memo1");
+  for (const auto& c : cases) {
+    Put(At("m"), c.Bytes);
+    memo.LoadFromFile(At("m"));
+    EXPECT_EQ(memo.Text, c.Text);
+  }
+  memo.Text = "250";
+  memo.SaveToFile(At("m"));
+  EXPECT_EQ(Get(At("m")), "250");
+}
+
+}  // namespace
