@@ -1,0 +1,15 @@
+// The game's pictures, each drawn at its exact size. Keyed pictures come back with
+// everything outside the figure set to their key.
+#pragma once
+
+#include "assets/art/Raster.h"
+
+TImage DrawMouse(TRGB Key);
+TImage DrawBackground();
+TImage DrawSnowflake(TRGB Key);
+TImage DrawForeground(TRGB Key);
+TImage DrawSnowman(TRGB Key, bool Hit);
+TImage DrawSnowball(int Width, int Height, TRGB Key);
+TImage DrawSplash(int Stage, TRGB Key);  // Stage 1 to 3
+TImage DrawTitle(TRGB Sky);
+TImage DrawPanel(TRGB Key);
