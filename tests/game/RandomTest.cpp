@@ -1,8 +1,8 @@
-#include "game/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
+
+#include "game/Random.h"
 
 // The first values of a fixed seed, worked out by hand from seed := seed * 134775813 + 1
 // and "below k" := (seed * k) >> 32. A change to either constant moves every snowman.
