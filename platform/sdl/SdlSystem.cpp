@@ -45,8 +45,20 @@ TSdlSystem::TSdlSystem() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Smooth scaling of the 800 x 600 picture to the screen.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Outside a Wayland session only X11 can show us anything; asking Wayland there merely
+  // prints its own complaint.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-    throw EDisplayError(std::string("No display can be opened: ") + SDL_GetError());
+    throw EDisplayError(std::string("No display can be opened (") + SDL_GetError() + ")");
+  }
+  // Without a desktop SDL falls back to drivers that show nothing; a game nobody can see
+  // would run on unseen, so that counts as no display unless someone asked for it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    throw EDisplayError("No display can be opened (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
   }
 }
 
