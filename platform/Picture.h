@@ -27,8 +27,11 @@ struct TPicture {
   }
 };
 
-// Decoders of the two stored formats. Malformed or truncated data raises
-// EPictureCollectionError; nothing is read outside Data.
+// Decoders of the two stored formats: DecodeDIB takes a BMP file ("BM" header) with an
+// uncompressed 24-bit bitmap, DecodeJPEG a baseline or progressive JPEG stream with three
+// colour components. Pictures above 8192 pixels a side or 4096 x 4096 pixels in all are
+// refused. Malformed, truncated or otherwise unsuitable data raises EPictureCollectionError;
+// nothing is read outside Data.
 TPicture DecodeDIB(std::span<const uint8_t> Data);
 TPicture DecodeJPEG(std::span<const uint8_t> Data);
 
@@ -42,10 +45,10 @@ class TPictureCollectionItem {
 
   std::string Name;
   TPicture Picture;
-  int32_t PatternWidth = 0;   // 0: the whole picture is one pattern
+  int32_t PatternWidth = 0;  // 0: the whole picture is one pattern
   int32_t PatternHeight = 0;
-  bool Transparent = true;    // the key is applied when drawing
-  TRGB TransparentColor;      // the key; the pixel test always treats it as empty
+  bool Transparent = true;  // the key is applied when drawing
+  TRGB TransparentColor;    // the key; the pixel test always treats it as empty
   bool SystemMemory = false;
 
   int32_t Width() const { return Picture.Width; }
@@ -59,8 +62,14 @@ class TPictureCollectionItem {
 
   // Copies pattern Index with its top-left corner at (X, Y), clipped to Target, through
   // the key when Transparent, opaque otherwise. Nothing when not initialised or out of range.
+  // Targets are 16-bit surfaces; others are left alone.
   void DrawPattern(TSurface* Target, int32_t X, int32_t Y, int32_t Index);
-  // Every drawn channel becomes min(255, dst + src * Alpha div 256); key pixels skipped.
+  // Adds pattern Index to Target at DestRect's top-left corner, pixel for pixel (no
+  // stretching: the pattern is cut to DestRect, never scaled to it), clipped to Target.
+  // Every drawn channel, widened to 8 bits, becomes min(255, dst + src * Alpha div 256);
+  // Alpha >= 255 adds the source unscaled. Key pixels are skipped when Transparent, as in
+  // DrawPattern. Nothing when not initialised, out of range, on an empty surface, or with
+  // Alpha <= 0. How channels are widened and narrowed: see Blit.h.
   void DrawAdditive(TSurface* Target, const TRect& DestRect, int32_t Index, int32_t Alpha);
 
   // Surfaces for the display: made (Initialize), refilled from the picture (Restore),
@@ -86,7 +95,9 @@ class TPictureCollection {
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TPictureCollectionItem& operator[](int32_t Index) { return *FItems.at(static_cast<size_t>(Index)); }
 
-  // Case-insensitive lookup through a hash over the lower-cased names (256 buckets).
+  // Case-insensitive lookup (ASCII letters) through a hash over the lower-cased names
+  // (256 buckets); the first item added wins when two names are equal. Names are indexed
+  // when added: rename an item only before adding it.
   // Raises EPictureCollectionError "Image '%s' not found".
   TPictureCollectionItem& FindImage(std::string_view Name);
   // Index of the item, or -1.
