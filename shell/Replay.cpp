@@ -1,0 +1,303 @@
+#include "shell/Replay.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Sprite.h"
+#include "game/Actors.h"
+#include "game/GameState.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr int64_t MaxCoordinate = 100000;
+constexpr int64_t MaxMilliseconds = 3600000;
+constexpr int64_t MaxTimes = 100000;
+
+[[noreturn]] void Fail(int32_t Line, const std::string& What) {
+  throw EReplayError("line " + std::to_string(Line) + ": " + What);
+}
+
+std::vector<std::string_view> Words(std::string_view Text) {
+  std::vector<std::string_view> Result;
+  size_t i = 0;
+  while (i < Text.size()) {
+    while (i < Text.size() && (Text[i] == ' ' || Text[i] == '\t')) ++i;
+    const size_t Start = i;
+    while (i < Text.size() && Text[i] != ' ' && Text[i] != '\t') ++i;
+    if (i > Start) Result.push_back(Text.substr(Start, i - Start));
+  }
+  return Result;
+}
+
+int64_t Number(int32_t Line, std::string_view Word, int64_t Min, int64_t Max) {
+  int64_t Value = 0;
+  const char* End = Word.data() + Word.size();
+  const auto [Ptr, Error] = std::from_chars(Word.data(), End, Value);
+  if (Error == std::errc::result_out_of_range ||
+      (Error == std::errc{} && Ptr == End && (Value < Min || Value > Max)))
+    Fail(Line,
+         "'" + std::string(Word) + "' is outside " + std::to_string(Min) + " .. " + std::to_string(Max));
+  if (Error != std::errc{} || Ptr != End) Fail(Line, "'" + std::string(Word) + "' is not a whole number");
+  return Value;
+}
+
+void Arguments(int32_t Line, const std::vector<std::string_view>& W, size_t Min, size_t Max,
+               const std::string& Usage) {
+  const size_t Count = W.size() - 1;
+  if (Count < Min || Count > Max) Fail(Line, "expected '" + Usage + "'");
+}
+
+TMouseButton Button(int32_t Line, std::string_view Word) {
+  if (Word == "left") return TMouseButton::mbLeft;
+  if (Word == "right") return TMouseButton::mbRight;
+  if (Word == "middle") return TMouseButton::mbMiddle;
+  Fail(Line, "unknown button '" + std::string(Word) + "' (left, right or middle)");
+}
+
+bool GoodFrameName(std::string_view Name) {
+  for (char c : Name) {
+    const bool Good =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!Good) return false;
+  }
+  return !Name.empty() && Name.size() <= 64;
+}
+
+// Whole numbers as integers, anything else in the shortest form that reads back the same.
+std::string Num(double Value) {
+  char Buffer[64];
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  return std::string(Buffer, Result.ptr);
+}
+
+const char* YesNo(bool Value) { return Value ? "true" : "false"; }
+
+}  // namespace
+
+TReplay ParseReplay(std::string_view Text) {
+  using K = TReplayCommand::TKind;
+  TReplay Replay;
+  bool HaveSeed = false;
+  int32_t Line = 0;
+  size_t Pos = 0;
+  while (Pos <= Text.size()) {
+    size_t End = Text.find('\n', Pos);
+    if (End == std::string_view::npos) End = Text.size();
+    std::string_view Raw = Text.substr(Pos, End - Pos);
+    Pos = End + 1;
+    ++Line;
+    if (const size_t Hash = Raw.find('#'); Hash != std::string_view::npos) Raw = Raw.substr(0, Hash);
+    if (!Raw.empty() && Raw.back() == '\r') Raw.remove_suffix(1);
+    const std::vector<std::string_view> W = Words(Raw);
+    if (W.empty()) continue;
+
+    const std::string_view Verb = W[0];
+    if (Verb == "seed") {
+      Arguments(Line, W, 1, 1, "seed N");
+      if (HaveSeed) Fail(Line, "a second seed");
+      if (!Replay.Commands.empty()) Fail(Line, "the seed must come before every other command");
+      Replay.Seed = static_cast<uint32_t>(Number(Line, W[1], 0, UINT32_MAX));
+      HaveSeed = true;
+      continue;
+    }
+    if (!HaveSeed) Fail(Line, "the replay must start with 'seed N'");
+
+    TReplayCommand C;
+    C.Line = Line;
+    if (Verb == "wait") {
+      Arguments(Line, W, 1, 1, "wait MS");
+      C.Kind = K::Wait;
+      C.Milliseconds = static_cast<uint32_t>(Number(Line, W[1], 0, MaxMilliseconds));
+    } else if (Verb == "jump") {
+      Arguments(Line, W, 1, 2, "jump MS [TIMES]");
+      C.Kind = K::Jump;
+      C.Milliseconds = static_cast<uint32_t>(Number(Line, W[1], 0, MaxMilliseconds));
+      if (W.size() == 3) C.Times = static_cast<uint32_t>(Number(Line, W[2], 1, MaxTimes));
+    } else if (Verb == "move" || Verb == "down" || Verb == "up" || Verb == "click") {
+      const bool TakesButton = Verb == "down" || Verb == "up";
+      Arguments(Line, W, 2, TakesButton ? 3 : 2,
+                std::string(Verb) + " X Y" + (TakesButton ? " [BUTTON]" : ""));
+      C.Kind = Verb == "move" ? K::Move : Verb == "down" ? K::Down : Verb == "up" ? K::Up : K::Click;
+      C.X = static_cast<int32_t>(Number(Line, W[1], -MaxCoordinate, MaxCoordinate));
+      C.Y = static_cast<int32_t>(Number(Line, W[2], -MaxCoordinate, MaxCoordinate));
+      if (W.size() == 4) C.Button = Button(Line, W[3]);
+    } else if (Verb == "key") {
+      Arguments(Line, W, 1, 4, "key CODE [alt] [ctrl] [shift]");
+      C.Kind = K::Key;
+      C.Key = static_cast<uint16_t>(Number(Line, W[1], 0, 65535));
+      for (size_t i = 2; i < W.size(); ++i) {
+        if (W[i] == "alt") {
+          C.Shift |= ssAlt;
+        } else if (W[i] == "ctrl") {
+          C.Shift |= ssCtrl;
+        } else if (W[i] == "shift") {
+          C.Shift |= ssShift;
+        } else {
+          Fail(Line, "unknown modifier '" + std::string(W[i]) + "' (alt, ctrl or shift)");
+        }
+      }
+    } else if (Verb == "frame") {
+      Arguments(Line, W, 1, 1, "frame NAME");
+      if (!GoodFrameName(W[1]))
+        Fail(Line, "frame name '" + std::string(W[1]) + "' must be 1 to 64 letters, digits, '-' or '_'");
+      C.Kind = K::Frame;
+      C.Name = std::string(W[1]);
+    } else {
+      Fail(Line, "unknown command '" + std::string(Verb) + "'");
+    }
+    Replay.Commands.push_back(std::move(C));
+  }
+  if (!HaveSeed) throw EReplayError("the replay has no 'seed N' line");
+  return Replay;
+}
+
+TReplay LoadReplay(const std::string& Path) {
+  const std::string Text = ReadWholeFile(Path);
+  try {
+    return ParseReplay(Text);
+  } catch (const EReplayError& E) {
+    throw EReplayError(Path + ": " + E.Message);
+  }
+}
+
+// ---- Player ----
+
+TReplayPlayer::TReplayPlayer(uint32_t Seed) : Application(System) {
+  ResetGameState();
+  System.Counter = Seed;
+  FForm = std::make_unique<TMainForm>(Application);
+  Application.Guard([this] { FForm->Show(); });
+}
+
+TReplayPlayer::~TReplayPlayer() = default;
+
+void TReplayPlayer::Turn(uint32_t Milliseconds) {
+  System.Advance(Milliseconds);
+  Application.ProcessMessages(*FForm);
+}
+
+void TReplayPlayer::Wait(uint32_t Milliseconds) {
+  if (Milliseconds == 0) Turn(0);
+  for (uint32_t i = 0; i < Milliseconds; ++i) Turn(1);
+}
+
+void TReplayPlayer::Run(const TReplayCommand& C, const TFrameHandler& OnFrame) {
+  using K = TReplayCommand::TKind;
+  switch (C.Kind) {
+    case K::Wait:
+      Wait(C.Milliseconds);
+      break;
+    case K::Jump:
+      for (uint32_t i = 0; i < C.Times; ++i) Turn(C.Milliseconds);
+      break;
+    case K::Move:
+      System.MouseMove(C.X, C.Y, C.Shift);
+      break;
+    case K::Down:
+      System.MouseDown(C.X, C.Y, C.Button);
+      break;
+    case K::Up:
+      System.MouseUp(C.X, C.Y, C.Button);
+      break;
+    case K::Click:
+      System.Click(C.X, C.Y);
+      break;
+    case K::Key:
+      System.KeyDown(C.Key, C.Shift);
+      break;
+    case K::Frame:
+      if (System.PresentedFrames == 0) Fail(C.Line, "no frame has been presented yet");
+      if (OnFrame) OnFrame(C.Name, System.LastFrame);
+      break;
+  }
+}
+
+void TReplayPlayer::Play(const TReplay& Replay, const TFrameHandler& OnFrame) {
+  for (const TReplayCommand& C : Replay.Commands) Run(C, OnFrame);
+}
+
+std::string TReplayPlayer::State() {
+  std::ostringstream S;
+  S << "attract " << YesNo(AttractMode) << "\n"
+    << "score " << Score << "\n"
+    << "time " << TimeLeft << "\n"
+    << "best " << BestScore << "\n"
+    << "aim " << AimX << " " << AimY << "\n"
+    << "closed " << YesNo(FForm->Closed()) << "\n"
+    << "frames " << System.PresentedFrames << "\n"
+    << "errors " << System.Errors.size() << "\n";
+  for (const std::string& E : System.Errors) S << "error " << E << "\n";
+
+  TSpriteEngine& Engine = *FForm->DXSpriteEngine.Engine();
+  int32_t Flakes = 0, Snowmen = 0, Snowballs = 0;
+  std::ostringstream Actors;
+  for (int32_t i = 0; i < Engine.ChildCount(); ++i) {
+    TSprite* Sprite = Engine.ChildAt(i);
+    if (dynamic_cast<TSnegSprite*>(Sprite) != nullptr) {
+      ++Flakes;
+    } else if (auto* Man = dynamic_cast<TMonoSprite*>(Sprite)) {
+      Actors << "snowman " << Snowmen++ << " at " << Num(Man->X) << " " << Num(Man->Y) << " target "
+             << Man->TargetX << " " << Man->TargetY << (Man->IsHit ? " hit" : "") << "\n";
+    } else if (auto* Ball = dynamic_cast<TSnSprite*>(Sprite)) {
+      Actors << "snowball " << Snowballs++ << " at " << Num(Ball->X) << " " << Num(Ball->Y) << " distance "
+             << Num(Ball->Distance);
+      if (Ball->Splashing) Actors << " splash " << int(Ball->SplashStage) << " " << int(Ball->SplashTick);
+      Actors << "\n";
+    }
+  }
+  S << "sprites " << Engine.SpriteCount() << "\n"
+    << "flakes " << Flakes << "\n"
+    << "snowmen " << Snowmen << "\n"
+    << "snowballs " << Snowballs << "\n"
+    << Actors.str();
+  return S.str();
+}
+
+std::string PlayReplay(const TReplay& Replay, const TReplayPlayer::TFrameHandler& OnFrame) {
+  TReplayPlayer Player(Replay.Seed);
+  Player.Play(Replay, OnFrame);
+  return Player.State();
+}
+
+uint64_t FrameHash(const TSurface& Frame) {
+  uint64_t Hash = 14695981039346656037ull;
+  const size_t RowBytes = static_cast<size_t>(Frame.Width()) * static_cast<size_t>(Frame.BitCount() / 8);
+  for (int32_t y = 0; y < Frame.Height(); ++y) {
+    const uint8_t* Row = Frame.Row(y);
+    for (size_t i = 0; i < RowBytes; ++i) {
+      Hash ^= Row[i];
+      Hash *= 1099511628211ull;
+    }
+  }
+  return Hash;
+}
+
+// ---- Scratch data folder ----
+
+TScratchDataHome::TScratchDataHome() {
+  std::string Pattern = (std::filesystem::temp_directory_path() / "snezhki-replay-XXXXXX").string();
+  if (::mkdtemp(Pattern.data()) == nullptr)
+    throw EFCreateError("Cannot create folder \"" + Pattern + "\". " + OSErrorDescription(errno));
+  FPath = Pattern;
+  if (const char* Old = std::getenv("XDG_DATA_HOME")) {
+    FHadOld = true;
+    FOld = Old;
+  }
+  ::setenv("XDG_DATA_HOME", FPath.c_str(), 1);
+}
+
+TScratchDataHome::~TScratchDataHome() {
+  if (FHadOld) {
+    ::setenv("XDG_DATA_HOME", FOld.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+  std::error_code Ignored;
+  std::filesystem::remove_all(FPath, Ignored);
+}
