@@ -2,32 +2,32 @@
 
 #include "platform/Exception.h"
 
-void THeadlessSystem::MouseMove(int32_t X, int32_t Y, TShiftState Shift) {
+namespace {
+
+TInputEvent MouseEvent(TInputEvent::TKind Kind, int32_t X, int32_t Y, TMouseButton Button, int32_t Clicks) {
   TInputEvent e;
-  e.Kind = TInputEvent::TKind::MouseMove;
+  e.Kind = Kind;
   e.X = X;
   e.Y = Y;
+  e.Button = Button;
+  e.Clicks = Clicks;
+  return e;
+}
+
+}  // namespace
+
+void THeadlessSystem::MouseMove(int32_t X, int32_t Y, TShiftState Shift) {
+  TInputEvent e = MouseEvent(TInputEvent::TKind::MouseMove, X, Y, TMouseButton::mbLeft, 1);
   e.Shift = Shift;
   Push(e);
 }
 
 void THeadlessSystem::MouseDown(int32_t X, int32_t Y, TMouseButton Button, int32_t Clicks) {
-  TInputEvent e;
-  e.Kind = TInputEvent::TKind::MouseDown;
-  e.X = X;
-  e.Y = Y;
-  e.Button = Button;
-  e.Clicks = Clicks;
-  Push(e);
+  Push(MouseEvent(TInputEvent::TKind::MouseDown, X, Y, Button, Clicks));
 }
 
 void THeadlessSystem::MouseUp(int32_t X, int32_t Y, TMouseButton Button) {
-  TInputEvent e;
-  e.Kind = TInputEvent::TKind::MouseUp;
-  e.X = X;
-  e.Y = Y;
-  e.Button = Button;
-  Push(e);
+  Push(MouseEvent(TInputEvent::TKind::MouseUp, X, Y, Button, 1));
 }
 
 void THeadlessSystem::Click(int32_t X, int32_t Y) {
