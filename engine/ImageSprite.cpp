@@ -82,12 +82,16 @@ bool PixelHitTest(TSurface* S1, TSurface* S2, const TRect& P1, const TRect& P2, 
                   TPoint Origin2) {
   const int32_t w1 = P1.Width(), h1 = P1.Height();
   const int32_t w2 = P2.Width(), h2 = P2.Height();
-  const int32_t dx = Origin2.X - Origin1.X;
-  const int32_t dy = Origin2.Y - Origin1.Y;
+  // Positions may lie anywhere in the 32-bit range, so their distance needs 64 bits.
+  const int64_t dx64 = int64_t{Origin2.X} - Origin1.X;
+  const int64_t dy64 = int64_t{Origin2.Y} - Origin1.Y;
 
   // The two pictures placed with the first one's corner at (0, 0).
-  const bool rough = RectsOverlap(TRect{0, 0, w1, h1}, TRect{dx, dy, dx + w2, dy + h2});
+  const bool rough = 0 < dx64 + w2 && dx64 < w1 && 0 < dy64 + h2 && dy64 < h1;
   if (S1 == nullptr || S2 == nullptr || !rough) return rough;
+  // Overlapping pictures lie closer than a picture's size: the offsets fit 32 bits.
+  const int32_t dx = static_cast<int32_t>(dx64);
+  const int32_t dy = static_cast<int32_t>(dy64);
 
   // The common part of the placed pictures, in each pattern's own pixels.
   TRect R1{P1.Left + std::max(dx, 0), P1.Top + std::max(dy, 0), 0, 0};

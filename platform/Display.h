@@ -108,7 +108,6 @@ class TDXDraw {
   bool FInTransition = false;  // inside an initialisation, finalisation or restore
   bool FInitializeAsked = false;
   bool FOnInitializeFired = false;
-  bool FLost = false;
   bool FLeftDown = false;      // a left press over the display that may become a click
   TCursor FCursor = TCursor::crDefault;
   std::unique_ptr<TSurface> FSurface;

@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev
              clang libclang-rt-14-dev
-             xvfb openbox xdotool imagemagick)
+             xvfb openbox xdotool imagemagick x11-utils xfonts-base)
 fi
 
 missing=()

@@ -1,0 +1,65 @@
+// StrToInt against a slow reading of the same rules, and IntToStr back: any text either
+// reads as the reference value or is refused with the message that quotes it whole.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/Convert.h"
+#include "platform/Exception.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The rules read the slow way: split the text into spaces, sign, prefix and digits first,
+// then add the digits up in 128 bits.
+std::optional<int32_t> Reference(const std::string& S) {
+  size_t i = S.find_first_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  bool negative = false;
+  if (S[i] == '+' || S[i] == '-') negative = S[i++] == '-';
+  int base = 10;
+  if (S.compare(i, 2, "0x") == 0 || S.compare(i, 2, "0X") == 0) {
+    base = 16;
+    i += 2;
+  } else if (i < S.size() && (S[i] == '$' || S[i] == 'x' || S[i] == 'X')) {
+    base = 16;
+    i += 1;
+  }
+  const std::string digits = S.substr(i);
+  if (digits.empty()) return std::nullopt;
+  __int128 value = 0;
+  for (char c : digits) {
+    if (base == 10 ? !IsDigit(c) : !IsHexDigit(c)) return std::nullopt;
+    const int d = IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    value = value * base + d;
+    if (value > (__int128{1} << 40)) return std::nullopt;  // far beyond either limit
+  }
+  if (base == 16) {
+    if (value > 0xFFFFFFFF) return std::nullopt;
+    uint32_t bits = static_cast<uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<int32_t>(bits);
+  }
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const std::string text(reinterpret_cast<const char*>(Data), Size);
+  const std::optional<int32_t> expected = Reference(text);
+  try {
+    const int32_t value = StrToInt(text);
+    if (!expected || *expected != value) std::abort();
+    if (StrToInt(IntToStr(value)) != value) std::abort();
+  } catch (const EConvertError& E) {
+    if (expected) std::abort();
+    if (E.Message != "'" + text + "' is not a valid integer value") std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,258 @@
+// Faults on the best-score file while matches end, through the clock as the form owns it.
+// For every fault: the best score read at start-up survives (in memory and in the file
+// wherever the fault leaves the file in place), the failure is reported once however many
+// ticks retry the save, no temporary file is left behind, and the first save after the
+// fault is gone writes the new best score, which the next start reads.
+//
+// The tests run as root in CI, where permission bits stop nothing: the faults are paths
+// that fail for everyone, a full file system (a small tmpfs, in a mount namespace of the
+// test's own, where the system allows mounting), a file-size limit, and a process killed
+// between writing and renaming.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TempDataHome.h"
+#include "game/BestScore.h"
+#include "game/GameState.h"
+#include "game/Match.h"
+#include "platform/Files.h"
+#include "platform/Memo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TNames = std::vector<std::string>;
+
+class BestScoreFault : public TempDataHome {
+ protected:
+  void TearDown() override {
+    if (FMounted) ::umount2(Root.c_str(), MNT_DETACH);
+    TempDataHome::TearDown();
+  }
+
+  // Start-up with a file holding Text, as FormCreate does it.
+  void StartUp(const std::string& Text) {
+    PutFile(Text);
+    LoadBestScore(Memo1);
+    AttractMode = true;
+  }
+  // A match that scores NewScore, ended by the 61st tick after the click.
+  void PlayMatch(int32_t NewScore) {
+    StartMatch();
+    Score = NewScore;
+    for (int tick = 0; tick < 61; ++tick) Clock.Tick(Memo1);
+    ASSERT_TRUE(AttractMode);
+  }
+  // Names in the Kivro folder that a save left behind.
+  TNames Temporaries() const {
+    TNames left;
+    if (!fs::is_directory(Folder())) return left;
+    for (const std::string& name : FolderNames())
+      if (name != "snow.bmp") left.push_back(name);
+    return left;
+  }
+
+  // The whole story of one fault: start-up reads 120; a match scoring 250 ends while Fault
+  // holds and the clock ticks five more times; Mend removes the fault, one more tick.
+  // KeptAt is where the file holding 120 must still be during the fault ("" when the fault
+  // itself took its place).
+  void ExpectSurvivesReportsOnceAndHeals(const std::function<void()>& Fault,
+                                         const std::function<void()>& Mend, const std::string& Message,
+                                         const std::string& KeptAt) {
+    StartUp("120");
+    Fault();
+    PlayMatch(250);
+    for (int tick = 0; tick < 5; ++tick) Clock.Tick(Memo1);
+    EXPECT_EQ(Reports, TNames{Message});
+    EXPECT_EQ(BestScore, 120);
+    if (!KeptAt.empty()) {
+      EXPECT_EQ(Get(KeptAt), "120");
+    }
+    EXPECT_EQ(Temporaries(), TNames{});
+
+    Mend();
+    Clock.Tick(Memo1);
+    EXPECT_EQ(BestScore, 250);
+    EXPECT_EQ(Get(File()), "250");
+    EXPECT_EQ(Reports.size(), 1u) << "a successful save reports nothing";
+    EXPECT_EQ(Temporaries(), TNames{});
+
+    ResetGameState();
+    TMemo next;
+    LoadBestScore(next);
+    EXPECT_EQ(BestScore, 250);
+  }
+
+  // Mounts a tmpfs with Options over Root (XDG_DATA_HOME), in a mount namespace of this
+  // process's own so that nobody else sees it. False where the system does not allow it.
+  bool MountSmallFileSystem(const std::string& Options) {
+    static const bool unshared =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    FMounted = unshared && ::mount("snezhki-test", Root.c_str(), "tmpfs", 0, Options.c_str()) == 0;
+    return FMounted;
+  }
+  // Filler files beside the Kivro folder: one that takes every free byte, or empty ones
+  // that take every free inode.
+  void FillBytes() {
+    const int handle = ::open((Root + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(handle, 0);
+    const std::vector<char> block(4096, 'x');
+    while (::write(handle, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(handle);
+  }
+  void FillInodes() {
+    for (int i = 0;; ++i) {
+      const int handle = ::open((Root + "/filler" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
+      if (handle < 0) {
+        EXPECT_EQ(errno, ENOSPC);
+        return;
+      }
+      ::close(handle);
+    }
+  }
+  void RemoveFillers() {
+    for (const auto& entry : fs::directory_iterator(Root))
+      if (entry.path().filename().string().starts_with("filler")) fs::remove(entry.path());
+  }
+
+  std::string CreateError(int ErrorCode) const {
+    return "Cannot create file \"" + File() + "\". " + OSErrorDescription(ErrorCode);
+  }
+
+  TMemo Memo1;
+  TNames Reports;
+  TMatchClock Clock{[this](const std::exception& E) { Reports.push_back(E.what()); }};
+
+ private:
+  bool FMounted = false;
+};
+
+TEST_F(BestScoreFault, FolderAtThePath) {
+  ExpectSurvivesReportsOnceAndHeals(
+      [&] {
+        fs::remove(File());
+        fs::create_directory(File());
+        Put(File() + "/inside", "kept");
+      },
+      [&] {
+        EXPECT_EQ(Get(File() + "/inside"), "kept") << "the folder in the way is left alone";
+        fs::remove_all(File());
+      },
+      CreateError(EISDIR), "");
+}
+
+TEST_F(BestScoreFault, PlainFileWhereTheFolderMustBe) {
+  const std::string away = Root + "/Kivro.away";
+  ExpectSurvivesReportsOnceAndHeals(
+      [&] {
+        fs::rename(Folder(), away);
+        std::ofstream(Folder()) << "x";
+      },
+      [&] {
+        EXPECT_EQ(Get(Folder()), "x");
+        fs::remove(Folder());
+        fs::rename(away, Folder());
+      },
+      CreateError(ENOTDIR), away + "/snow.bmp");
+}
+
+TEST_F(BestScoreFault, DiskFull) {
+  if (::geteuid() != 0 || !MountSmallFileSystem("size=64k,nr_inodes=64"))
+    GTEST_SKIP() << "no small file system can be mounted here; FileSizeLimit fails the write instead";
+  ExpectSurvivesReportsOnceAndHeals([&] { FillBytes(); }, [&] { RemoveFillers(); }, "Stream write error",
+                                    File());
+}
+
+TEST_F(BestScoreFault, NoFreeInodes) {
+  if (::geteuid() != 0 || !MountSmallFileSystem("size=64k,nr_inodes=16"))
+    GTEST_SKIP() << "no small file system can be mounted here";
+  // The temporary file cannot even be made.
+  ExpectSurvivesReportsOnceAndHeals([&] { FillInodes(); }, [&] { RemoveFillers(); }, CreateError(ENOSPC),
+                                    File());
+}
+
+// A write beyond the process's file-size limit fails as on a full disk, for root as well.
+TEST_F(BestScoreFault, FileSizeLimit) {
+  struct TLimit {
+    rlimit Old{};
+    void (*OldHandler)(int) = SIG_DFL;
+    bool Set = false;
+    void Apply() {
+      ::getrlimit(RLIMIT_FSIZE, &Old);
+      OldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+      rlimit none = Old;
+      none.rlim_cur = 0;
+      Set = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+      ASSERT_TRUE(Set);
+    }
+    void Undo() {
+      if (!Set) return;
+      ::setrlimit(RLIMIT_FSIZE, &Old);
+      std::signal(SIGXFSZ, OldHandler);
+      Set = false;
+    }
+    ~TLimit() { Undo(); }
+  } limit;
+  ExpectSurvivesReportsOnceAndHeals([&] { limit.Apply(); }, [&] { limit.Undo(); }, "Stream write error",
+                                    File());
+}
+
+// The process dies after the new content is written and before it is renamed into place:
+// the old file is whole, and the left-over temporary file does not stand in the way of
+// the next start or the next save.
+TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
+  StartUp("120");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    WriteFileAtomic(File(), "250", [](int Handle, const void* Data, size_t Count) -> ssize_t {
+      if (::write(Handle, Data, Count) == static_cast<ssize_t>(Count)) ::_exit(9);
+      ::_exit(1);
+    });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "the child did not die while saving";
+  const TNames leftover = Temporaries();
+  ASSERT_EQ(leftover.size(), 1u);
+  EXPECT_EQ(Get(Folder() + "/" + leftover[0]), "250") << "the content was written";
+  EXPECT_EQ(Get(File()), "120");
+
+  // The next run: starts with the old best score and saves a new one.
+  ResetGameState();
+  StartUp("120");
+  EXPECT_EQ(BestScore, 120);
+  // A leftover that carries the very name this process would use first (a crashed run of
+  // an earlier boot with our process id) is stepped around as well.
+  const std::string ours =
+      "." + fs::path(File()).filename().string() + ".tmp" + std::to_string(::getpid()) + "-0";
+  Put(Folder() + "/" + ours, "999");
+  PlayMatch(250);
+  EXPECT_EQ(Reports, TNames{});
+  EXPECT_EQ(BestScore, 250);
+  EXPECT_EQ(Get(File()), "250");
+  EXPECT_EQ(Get(Folder() + "/" + ours), "999");
+  TNames expected{leftover[0], ours};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Temporaries(), expected) << "no new temporary file is left";
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program as a player meets it, on a virtual X screen.
+#
+#   tools/e2e.sh [executable] [output folder]      (defaults: build/shell/snezhki, build/e2e)
+#
+# Starts Xvfb at 800 x 600 (so screen pixels are the game's own pixels) with the openbox
+# window manager (full screen needs one), runs the game with a fresh XDG_DATA_HOME and
+# checks what the screen shows, by sampling screenshots:
+#   1. the title picture; a click starts a match: the hills and the score line appear;
+#   2. snowballs thrown over the snowmen score: the score on the score line changes;
+#   3. after the match the best-score file holds the score, and the next match shows it
+#      as the best score; Esc ends the program with status 0;
+#   4. a best-score file holding "120" and a line break: the error box comes up, and once
+#      it is closed the game runs normally with a best score of 0.
+# Every screenshot is kept in the output folder; a failure names the ones it looked at.
+# Takes about 70 seconds, most of it the one real minute of a match.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+exe=${1:-$root/build/shell/snezhki}
+[ -x "$exe" ] || { echo "e2e: no program at $exe (build it first)"; exit 1; }
+exe=$(realpath "$exe")
+out=$(mkdir -p "${2:-$root/build/e2e}" && realpath "${2:-$root/build/e2e}")
+rm -f "$out"/*.png "$out"/*.log
+work=$(mktemp -d)
+
+for tool in Xvfb openbox xdotool xwininfo xprop import convert compare; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (tools/deps.sh test installs it)"; exit 1; }
+done
+
+xvfb_pid='' wm_pid='' game_pid=''
+cleanup() {
+  for pid in $game_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $game_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+log() { printf 'e2e %5.1fs: %s\n' "$(($(date +%s%N) / 1000000 - start_ms))e-3" "$*"; }
+fail() {
+  echo "e2e FAILED: $*"
+  echo "e2e: screenshots in $out:"
+  ls -1 "$out"/*.png 2>/dev/null | sed 's/^/    /' || true
+  if [ -n "${game_log:-}" ] && [ -s "$game_log" ]; then
+    echo "e2e: the game's output:"
+    sed 's/^/    /' "$game_log"
+  fi
+  exit 1
+}
+start_ms=$(($(date +%s%N) / 1000000))
+
+# --- The screen ----------------------------------------------------------------------------
+
+# Xvfb picks a free display number itself and tells it through descriptor 3.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+log "Xvfb on $DISPLAY at 800x600 with openbox"
+
+# --- Looking at the screen -----------------------------------------------------------------
+
+# shot NAME: a screenshot of the whole screen as $out/NAME.png; prints its path.
+shot() {
+  import -window root "$out/$1.png"
+  echo "$out/$1.png"
+}
+# pixel FILE X Y: "R G B" of one pixel.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+# near FILE X Y R G B: whether the pixel is within 8 of the colour in every channel.
+near() {
+  local r g b
+  read -r r g b < <(pixel "$1" "$2" "$3")
+  local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
+  [ "${dr#-}" -le 8 ] && [ "${dg#-}" -le 8 ] && [ "${db#-}" -le 8 ]
+}
+# dark FILE GEOMETRY MASK: the near-black pixels of a region (the score line's black text)
+# as a black-and-white picture MASK; prints how many there are.
+dark() {
+  convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b)) < 0.16 ? 1 : 0' -depth 1 "$3"
+  convert "$3" -format '%[fx:round(mean*w*h)]' info:
+}
+# differ A B: how many pixels of two masks differ.
+differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# The title picture: its light-blue sky at the top, its dark-blue ground below.
+looks_like_title() {
+  near "$1" 400 5 125 195 255 && near "$1" 20 40 125 195 255 && near "$1" 790 40 125 195 255
+}
+# brightness FILE GEOMETRY: the mean of the region's darkest channel, 0 to 100.
+brightness() {
+  convert "$1" -crop "$2" +repage -format '%[fx:round(100*min(mean.r,min(mean.g,mean.b)))]' info:
+}
+# A match: no title sky at the top, snowy (near-white) hills along the bottom (the title
+# is dark blue there), black text in the top rows.
+looks_like_match() {
+  ! near "$1" 400 5 125 195 255 && [ "$(brightness "$1" 800x100+0+490)" -ge 75 ] &&
+    [ "$(dark "$1" 800x20+0+0 "$work/line.png")" -ge 100 ]
+}
+
+# The regions of the score line's numbers: the best score after "Рекорд: " (from x 100) and
+# the score after "Счёт: " (from x 300). Only rows 0 to 12: a snowman never comes higher
+# than y 13, so only the text can darken these rows.
+best_region=140x13+100+0
+score_region=140x13+300+0
+
+# Window ids by title and class, from the window tree ("Снежки" is the game's title; the
+# error box has the same title and no class).
+game_window() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Снежки": ("snezhki".*/\1/p' | head -n1; }
+error_box() { xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Снежки": ().*/\1/p' | head -n1; }
+has_game_window() { [ -n "$(game_window)" ]; }
+has_error_box() { [ -n "$(error_box)" ]; }
+no_error_box() { [ -z "$(error_box)" ]; }
+
+# start_game DATA_HOME: runs the game in the background with its own best-score folder.
+start_game() {
+  game_log="$out/$2.log"
+  XDG_DATA_HOME="$1" "$exe" >"$game_log" 2>&1 &
+  game_pid=$!
+}
+# wait_for SECONDS COMMAND...: polls the command every 0.2 s until it succeeds. The small
+# predicates below (title_seen, match_seen, ...) are only ever called through it.
+wait_for() {
+  local tries=$(($1 * 5))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
+    sleep 0.2
+  done
+  return 1
+}
+# quit_game: Esc, then the exit status must be 0.
+quit_game() {
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of Esc"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+  [ "$status" -eq 0 ] || fail "the game ended with status $status after Esc"
+  log "Esc ended the game with status 0"
+}
+
+# --- 1. Title, click, match ----------------------------------------------------------------
+
+data1="$work/data1"
+mkdir -p "$data1"
+start_game "$data1" game1
+wait_for 15 has_game_window || fail "no window titled Снежки appeared"
+title_seen() { looks_like_title "$(shot title)"; }
+wait_for 10 title_seen || fail "the title picture is not shown ($out/title.png)"
+log "title picture shown ($out/title.png)"
+
+xdotool mousemove 400 300 click 1
+click_s=$(date +%s)
+match_seen() { looks_like_match "$(shot match)"; }
+wait_for 5 match_seen || fail "no hills and score line after the click ($out/match.png)"
+dark "$out/match.png" "$best_region" "$work/best0.png" >/dev/null
+dark "$out/match.png" "$score_region" "$work/score0.png" >/dev/null
+log "click started a match: hills and score line shown ($out/match.png)"
+
+# --- 2. A hit scores -----------------------------------------------------------------------
+
+# The snowmen start below the screen and need a few seconds to walk up behind the hills.
+# Then throw rows of snowballs over the place where they walk until the score changes
+# (while the match lasts).
+sleep 6
+hit=
+round=0
+while [ -z "$hit" ] && [ "$(date +%s)" -lt $((click_s + 50)) ]; do
+  round=$((round + 1))
+  for y in 190 230 270 310; do
+    throws=()
+    for x in $(seq 20 45 760); do throws+=(mousemove "$x" "$y" click 1 sleep 0.03); done
+    xdotool "${throws[@]}"
+  done
+  sleep 0.4
+  shot "throw$round" >/dev/null
+  dark "$out/throw$round.png" "$score_region" "$work/score.png" >/dev/null
+  if [ "$(differ "$work/score.png" "$work/score0.png")" -gt 0 ]; then
+    hit=$round
+    break
+  fi
+done
+[ -n "$hit" ] || fail "no snowball changed the score ($out/throw*.png)"
+log "a snowball scored: the score line changed after $hit round(s) of throws ($out/throw$hit.png)"
+
+# --- 3. The match ends, the best score is kept ----------------------------------------------
+
+# The match ends at the 61st tick of the one-second clock after the click.
+left=$((click_s + 62 - $(date +%s)))
+log "waiting ${left}s for the end of the match"
+[ "$left" -gt 0 ] && sleep "$left"
+file="$data1/Kivro/snow.bmp"
+best_saved() { grep -Eqx '[1-9][0-9]*0' "$file"; }
+wait_for 5 best_saved || fail "the best-score file holds '$(cat "$file" 2>/dev/null)' after the match"
+best=$(cat "$file")
+title_seen() { looks_like_title "$(shot after-match)"; }
+wait_for 3 title_seen || fail "the title picture did not return after the match ($out/after-match.png)"
+log "match over: title shown again, best-score file holds $best ($out/after-match.png)"
+
+xdotool mousemove 400 300 click 1
+match_seen() { looks_like_match "$(shot second-match)"; }
+wait_for 5 match_seen || fail "no second match after the click ($out/second-match.png)"
+dark "$out/second-match.png" "$best_region" "$work/best.png" >/dev/null
+[ "$(differ "$work/best.png" "$work/best0.png")" -gt 0 ] ||
+  fail "the next match still shows the old best score ($out/second-match.png)"
+log "the next match shows the new best score ($out/second-match.png)"
+quit_game
+[ "$(cat "$file")" = "$best" ] || fail "quitting changed the best-score file to '$(cat "$file")'"
+
+# --- 4. An unreadable best-score file ------------------------------------------------------
+
+data2="$work/data2"
+mkdir -p "$data2/Kivro"
+printf '120\n' >"$data2/Kivro/snow.bmp"
+start_game "$data2" game2
+wait_for 15 has_error_box || fail "no error box appeared for a best-score file holding '120\\n'"
+sleep 0.5
+box=$(shot error-box)
+# The box is a small window in the middle of the screen with its text on it.
+read -r w h < <(xwininfo -id "$(error_box)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+if [ "$w" -ge 800 ] || [ "$h" -ge 600 ]; then fail "the error box is ${w}x${h} ($box)"; fi
+[ -z "$(game_window)" ] || fail "the game window came before the error box was closed ($box)"
+# It carries text: SDL draws light letters on a dark grey box.
+geometry=$(xwininfo -id "$(error_box)" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "+" y}')
+letters=$(convert "$box" -crop "${w}x${h}+$geometry" +repage -fx 'min(r,min(g,b)) > 0.7 ? 1 : 0' \
+  -format '%[fx:round(mean*w*h)]' info:)
+[ "$letters" -ge 100 ] || fail "the error box shows no text ($box)"
+log "error box shown, ${w}x${h} ($box)"
+xdotool windowfocus "$(error_box)" 2>/dev/null || true
+xdotool key Return
+wait_for 5 no_error_box || fail "Return did not close the error box"
+wait_for 15 has_game_window || fail "no game window after the error box was closed"
+title_seen() { looks_like_title "$(shot bad-file-title)"; }
+wait_for 10 title_seen || fail "no title picture after the error box ($out/bad-file-title.png)"
+xdotool mousemove 400 300 click 1
+match_seen() { looks_like_match "$(shot bad-file-match)"; }
+wait_for 5 match_seen || fail "no match after the error box ($out/bad-file-match.png)"
+dark "$out/bad-file-match.png" "$best_region" "$work/best.png" >/dev/null
+[ "$(differ "$work/best.png" "$work/best0.png")" -eq 0 ] ||
+  fail "the best score shown is not 0 ($out/bad-file-match.png)"
+log "after the error box the game runs with best score 0 ($out/bad-file-match.png)"
+quit_game
+[ "$(od -An -c "$data2/Kivro/snow.bmp" | tr -d ' ')" = '120\n' ] ||
+  fail "the unreadable best-score file was changed"
+log "passed"
