@@ -5,17 +5,13 @@
 #include <stdexcept>
 #include <string>
 
-bool RectsOverlap(const TRect& A, const TRect& B) {
-  return A.Left < B.Right && A.Right > B.Left && A.Top < B.Bottom && A.Bottom > B.Top;
-}
-
 int32_t PosMod(int32_t A, int32_t B) {
   // Widened so that INT32_MIN mod -1 cannot trap.
   const int64_t r = static_cast<int64_t>(A) % B;
   return static_cast<int32_t>(r < 0 ? r + B : r);
 }
 
-int32_t TruncPos(double Value) {
+int32_t TruncPosWrapped(double Value) {
   const double t = std::trunc(Value);
   if (!std::isfinite(t)) return 0;
   // fmod is exact, so this keeps the low 32 bits of any representable integer.
@@ -28,6 +24,14 @@ namespace {
 // Right and Bottom of bounds far off the surface wrap instead of overflowing.
 int32_t WrapAdd(int32_t A, int32_t B) {
   return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
+}
+
+// Takes Item, which List holds once at most, out of List. The search starts from the back,
+// where the sprites that come and go stand: the latest made, drawn on top, killed last.
+template <class T, class TMatch>
+void EraseOnce(std::vector<T>& List, TMatch&& Matches) {
+  const auto it = std::find_if(List.rbegin(), List.rend(), Matches);
+  if (it != List.rend()) List.erase(std::next(it).base());
 }
 
 }  // namespace
@@ -59,13 +63,13 @@ void TSprite::AttachChild(std::unique_ptr<TSprite> Child) {
 
 std::unique_ptr<TSprite> TSprite::DetachChild(TSprite* Child) {
   std::unique_ptr<TSprite> owned;
-  auto it = std::find_if(FChildren.begin(), FChildren.end(),
-                         [Child](const std::unique_ptr<TSprite>& p) { return p.get() == Child; });
-  if (it != FChildren.end()) {
+  const auto it = std::find_if(FChildren.rbegin(), FChildren.rend(),
+                               [Child](const std::unique_ptr<TSprite>& p) { return p.get() == Child; });
+  if (it != FChildren.rend()) {
     owned = std::move(*it);
-    FChildren.erase(it);
+    FChildren.erase(std::next(it).base());
   }
-  std::erase(FDrawOrder, Child);
+  EraseOnce(FDrawOrder, [Child](const TSprite* p) { return p == Child; });
   if (FChildren.empty()) {
     // A leaf keeps no lists.
     std::vector<std::unique_ptr<TSprite>>().swap(FChildren);
@@ -108,10 +112,6 @@ TSprite* TSprite::ChildAt(int32_t Index) const {
   return FChildren[static_cast<size_t>(Index)].get();
 }
 
-double TSprite::AbsoluteX() const { return FParent == nullptr ? X : FParent->AbsoluteX() + X; }
-
-double TSprite::AbsoluteY() const { return FParent == nullptr ? Y : FParent->AbsoluteY() + Y; }
-
 TRect TSprite::GetBounds() const {
   const int32_t left = TruncPos(AbsoluteX());
   const int32_t top = TruncPos(AbsoluteY());
@@ -135,7 +135,7 @@ void TSprite::Destroy(TSprite* Child) {
   if (engine != nullptr) --engine->FSpriteCount;
   std::unique_ptr<TSprite> owned = parent->DetachChild(Child);
   // A killed sprite freed with its parent must not be freed again by the sweep.
-  if (engine != nullptr) std::erase(engine->FKillList, Child);
+  if (engine != nullptr) EraseOnce(engine->FKillList, [Child](const TSprite* p) { return p == Child; });
   owned.reset();
 }
 
@@ -143,7 +143,8 @@ void TSprite::MoveTree(int32_t Step) {
   if (!Movable) return;
   OnMove(Step);
   const int32_t n = ChildCount();
-  for (int32_t i = 0; i < n; ++i) ChildAt(i)->MoveTree(Step);
+  // Hooks never free a sprite and only append children, so the first n stay where they are.
+  for (int32_t i = 0; i < n; ++i) FChildren[static_cast<size_t>(i)]->MoveTree(Step);
 }
 
 void TSprite::DrawTree() {
@@ -165,7 +166,7 @@ int32_t TSprite::CheckCollisions() {
   e.FCheckerRect = GetBounds();
   e.FChecker = this;
   const int32_t n = e.ChildCount();
-  for (int32_t i = 0; i < n; ++i) e.ChildAt(i)->CollisionVisit();
+  for (int32_t i = 0; i < n; ++i) e.FChildren[static_cast<size_t>(i)]->CollisionVisit();
   return e.FHitCount;
 }
 
@@ -183,7 +184,7 @@ void TSprite::CollisionVisit() {
   // The stop flag only keeps the walk out of this sprite's children; the loops above go on.
   if (e.FCollisionStop) return;
   const int32_t n = ChildCount();
-  for (int32_t i = 0; i < n; ++i) ChildAt(i)->CollisionVisit();
+  for (int32_t i = 0; i < n; ++i) FChildren[static_cast<size_t>(i)]->CollisionVisit();
 }
 
 void TSprite::OnCollide(TSprite* /*Other*/, bool& /*Stop*/) {}

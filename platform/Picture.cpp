@@ -23,6 +23,8 @@ TPictureCollectionItem::TPictureCollectionItem(std::string Name, TPicture Pictur
 TPictureCollectionItem::~TPictureCollectionItem() = default;
 
 int32_t TPictureCollectionItem::PatternCount() const {
+  // Every drawing asks; the game's pictures are all one pattern each, which needs no division.
+  if (PatternWidth <= 0 && PatternHeight <= 0) return Picture.Width > 0 && Picture.Height > 0 ? 1 : 0;
   const int64_t w = ImageWidth();
   const int64_t h = ImageHeight();
   if (w <= 0 || h <= 0 || Picture.Width <= 0 || Picture.Height <= 0) return 0;
@@ -32,6 +34,7 @@ int32_t TPictureCollectionItem::PatternCount() const {
 
 TRect TPictureCollectionItem::PatternRect(int32_t Index) const {
   if (Index < 0 || Index >= PatternCount()) return TRect{};
+  if (PatternWidth <= 0 && PatternHeight <= 0) return Bounds(0, 0, Picture.Width, Picture.Height);
   const int32_t w = ImageWidth();
   const int32_t h = ImageHeight();
   const int32_t columns = Picture.Width / w;

@@ -20,9 +20,19 @@ void TSurface::Fill(uint32_t Value) {
     case 8:
       std::fill(FBits.begin(), FBits.end(), static_cast<uint8_t>(Value));
       break;
-    case 16:
-      for (int32_t y = 0; y < FHeight; ++y) std::fill_n(Row16(y), FWidth, static_cast<uint16_t>(Value));
+    case 16: {
+      // Every frame starts with a clear of the whole drawing surface, so this has to run at
+      // memory speed: a loop of 16-bit stores does not, memset and memcpy do.
+      const auto value = static_cast<uint16_t>(Value);
+      const size_t bytes = static_cast<size_t>(FWidth) * 2;
+      if ((value >> 8) == (value & 0xFF)) {
+        for (int32_t y = 0; y < FHeight; ++y) std::memset(Row(y), value & 0xFF, bytes);
+      } else {
+        std::fill_n(Row16(0), FWidth, value);
+        for (int32_t y = 1; y < FHeight; ++y) std::memcpy(Row(y), Row(0), bytes);
+      }
       break;
+    }
     default:
       for (int32_t y = 0; y < FHeight; ++y)
         for (int32_t x = 0; x < FWidth; ++x) SetPixel(x, y, Value);
