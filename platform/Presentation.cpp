@@ -17,10 +17,31 @@ TRect ShownRect(bool FullScreen, int32_t ClientWidth, int32_t ClientHeight, int3
   return Bounds((ClientWidth - w) / 2, (ClientHeight - h) / 2, w, h);
 }
 
-TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t SurfaceHeight, int32_t X, int32_t Y) {
+TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t SurfaceHeight, int32_t X,
+                       int32_t Y) {
   if (Shown.Width() <= 0 || Shown.Height() <= 0) return TPoint{X - Shown.Left, Y - Shown.Top};
   const auto map = [](int32_t p, int32_t origin, int32_t shown, int32_t size) {
     return static_cast<int32_t>(std::floor(static_cast<double>(p - origin) * size / shown));
   };
-  return TPoint{map(X, Shown.Left, Shown.Width(), SurfaceWidth), map(Y, Shown.Top, Shown.Height(), SurfaceHeight)};
+  return TPoint{map(X, Shown.Left, Shown.Width(), SurfaceWidth),
+                map(Y, Shown.Top, Shown.Height(), SurfaceHeight)};
+}
+
+std::vector<TRect> BarRects(const TRect& Shown, int32_t ClientWidth, int32_t ClientHeight) {
+  std::vector<TRect> bars;
+  if (ClientWidth <= 0 || ClientHeight <= 0) return bars;
+  // The shown part within the client area.
+  const int32_t left = std::clamp(Shown.Left, 0, ClientWidth);
+  const int32_t right = std::clamp(Shown.Right, left, ClientWidth);
+  const int32_t top = std::clamp(Shown.Top, 0, ClientHeight);
+  const int32_t bottom = std::clamp(Shown.Bottom, top, ClientHeight);
+  if (left == right || top == bottom) {
+    bars.push_back(TRect{0, 0, ClientWidth, ClientHeight});
+    return bars;
+  }
+  if (top > 0) bars.push_back(TRect{0, 0, ClientWidth, top});
+  if (bottom < ClientHeight) bars.push_back(TRect{0, bottom, ClientWidth, ClientHeight});
+  if (left > 0) bars.push_back(TRect{0, top, left, bottom});
+  if (right < ClientWidth) bars.push_back(TRect{right, top, ClientWidth, bottom});
+  return bars;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -13,3 +14,8 @@ TRect ShownRect(bool FullScreen, int32_t ClientWidth, int32_t ClientHeight, int3
 // A client-area position in drawing-surface pixels; positions outside the shown rectangle
 // map outside the surface.
 TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t SurfaceHeight, int32_t X, int32_t Y);
+
+// The parts of a ClientWidth x ClientHeight area that Shown leaves uncovered (the black
+// bars), as at most four rectangles that do not overlap: full-width bands above and below,
+// then the sides between them. None when Shown covers the whole area.
+std::vector<TRect> BarRects(const TRect& Shown, int32_t ClientWidth, int32_t ClientHeight);

@@ -5,11 +5,11 @@ set -euo pipefail
 what=${1:-build}
 
 packages=(cmake ninja-build g++ pkg-config
-          libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libjpeg62-turbo-dev fonts-dejavu-core)
+          libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev libjpeg62-turbo-dev fonts-dejavu-core)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev
              clang libclang-rt-14-dev
-             xvfb openbox xdotool imagemagick x11-utils xfonts-base)
+             xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc)
 fi
 
 missing=()

@@ -1,12 +1,33 @@
 #include "platform/sdl/SdlSystem.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/Presentation.h"
 
 namespace {
+
+// Whether OpenGL on this window's X server can reach a graphics device: through DRI3 or DRI2
+// (Mesa, also under XWayland) or NVIDIA's own GLX. Without any of them (Xvfb, VNC servers,
+// some remote desktops) Mesa draws OpenGL on the CPU with llvmpipe, which takes some 200 ms
+// and 90 MB to start and several times the CPU of presenting the picture ourselves.
+// Windows not on X11 are not asked and keep SDL's choice.
+bool HasGraphicsDevice(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  int opcode = 0, event = 0, error = 0;
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    if (XQueryExtension(display, extension, &opcode, &event, &error)) return true;
+  }
+  return false;
+}
 
 TShiftState ModShift(SDL_Keymod Mod) {
   TShiftState s = 0;
@@ -171,6 +192,14 @@ void TSdlSystem::MakeWindow(const std::string& Title) {
   FWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 782, 584,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!FWindow) throw EDisplayError("Primary Surface cannot be made");
+  if (!HasGraphicsDevice(FWindow)) {
+    // Then SDL's own software renderer presents the picture, straight into the window
+    // (without the second hint it would show its window surface through OpenGL again). Both
+    // are ordinary hints: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+    // environment still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
 }
 
 bool TSdlSystem::IsFullScreenWindow() const {
@@ -195,7 +224,8 @@ void TSdlSystem::LeaveFullScreen(const TRect& Outer) {
   SDL_PumpEvents();
   SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
   SDL_SetWindowPosition(FWindow, Outer.Left + left, Outer.Top + top);
-  SDL_SetWindowSize(FWindow, std::max(Outer.Width() - left - right, 1), std::max(Outer.Height() - top - bottom, 1));
+  SDL_SetWindowSize(FWindow, std::max(Outer.Width() - left - right, 1),
+                    std::max(Outer.Height() - top - bottom, 1));
 }
 
 void TSdlSystem::SetBorderStyle(TBorderStyle Style) {
@@ -259,8 +289,15 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
 
   FRenderer = SDL_CreateRenderer(FWindow, -1, 0);
   if (!FRenderer) throw EDisplayError("Primary Surface cannot be made");
-  FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, Request.Width,
-                               Request.Height);
+  // The texture takes the window's own pixel format, so that a renderer drawing on the CPU
+  // copies or scales it straight into the window; from 16 bits it would go through a
+  // converted copy made afresh in every frame. OpenGL keeps no 16-bit textures either.
+  const uint32_t windowFormat = SDL_GetWindowPixelFormat(FWindow);
+  FTextureFormat = windowFormat != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(windowFormat) &&
+                           !SDL_ISPIXELFORMAT_ALPHA(windowFormat)
+                       ? windowFormat
+                       : uint32_t{SDL_PIXELFORMAT_RGB565};
+  FTexture = MakeTexture();
   if (!FTexture) {
     DestroyPresentation();
     throw EDisplayError("Surface cannot be made");
@@ -269,14 +306,21 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
   SetCursorVisible(Request.CursorVisible);
 }
 
+SDL_Texture* TSdlSystem::MakeTexture() {
+  SDL_Texture* texture = SDL_CreateTexture(FRenderer, FTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                           FSurfaceWidth, FSurfaceHeight);
+  // Copied as it is: no blending, whatever the format.
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  return texture;
+}
+
 void TSdlSystem::CloseVideo() { DestroyPresentation(); }
 
 bool TSdlSystem::RestoreVideo() {
   // A streaming texture is refilled on every present; recreating it is all a reset needs.
   if (!FRenderer) return false;
   if (FTexture) SDL_DestroyTexture(FTexture);
-  FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, FSurfaceWidth,
-                               FSurfaceHeight);
+  FTexture = MakeTexture();
   FLost = FTexture == nullptr;
   return !FLost;
 }
@@ -287,12 +331,29 @@ bool TSdlSystem::Present(const TSurface& Surface) {
   if (!FTexture || FLost) return false;
   // In full screen nothing is shown while another window is active.
   if (FFullScreen && !FActive) return false;
-  if (SDL_UpdateTexture(FTexture, nullptr, Surface.Bits(), Surface.Pitch()) != 0) return false;
-  SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(FRenderer);
+  if (FTextureFormat == SDL_PIXELFORMAT_RGB565) {
+    if (SDL_UpdateTexture(FTexture, nullptr, Surface.Bits(), Surface.Pitch()) != 0) return false;
+  } else {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(FTexture, nullptr, &pixels, &pitch) != 0) return false;
+    const int converted = SDL_ConvertPixels(Surface.Width(), Surface.Height(), SDL_PIXELFORMAT_RGB565,
+                                            Surface.Bits(), Surface.Pitch(), FTextureFormat, pixels, pitch);
+    SDL_UnlockTexture(FTexture);
+    if (converted != 0) return false;
+  }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(FRenderer, &ow, &oh);
   const TRect shown = ShownRect(FFullScreen, ow, oh, Surface.Width(), Surface.Height());
+  // Only the bars are painted black: the picture covers the rest, and clearing all of a
+  // full screen first would cost a pass over every one of its pixels in every frame.
+  const std::vector<TRect> bars = BarRects(shown, ow, oh);
+  if (!bars.empty()) {
+    std::vector<SDL_Rect> rects;
+    for (const TRect& bar : bars) rects.push_back(SDL_Rect{bar.Left, bar.Top, bar.Width(), bar.Height()});
+    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    SDL_RenderFillRects(FRenderer, rects.data(), static_cast<int>(rects.size()));
+  }
   const SDL_Rect dst{shown.Left, shown.Top, shown.Width(), shown.Height()};
   SDL_RenderCopy(FRenderer, FTexture, nullptr, &dst);
   SDL_RenderPresent(FRenderer);

@@ -38,6 +38,8 @@ class TSdlSystem : public ISystem {
   // Window pixels to drawing-surface pixels.
   void MapMouse(int32_t WindowX, int32_t WindowY, int32_t& X, int32_t& Y, bool& Inside) const;
   void DestroyPresentation();
+  // The streaming texture the surface is copied into, in FTextureFormat.
+  SDL_Texture* MakeTexture();
   void MakeWindow(const std::string& Title);
   bool IsFullScreenWindow() const;
   // Gives the window a frame and puts its outer rectangle at Outer.
@@ -47,6 +49,7 @@ class TSdlSystem : public ISystem {
   SDL_Window* FWindow = nullptr;
   SDL_Renderer* FRenderer = nullptr;
   SDL_Texture* FTexture = nullptr;
+  uint32_t FTextureFormat = 0;
   bool FFullScreen = true;
   bool FActive = true;
   bool FLost = false;

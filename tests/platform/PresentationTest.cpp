@@ -1,6 +1,9 @@
-#include "platform/Presentation.h"
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Presentation.h"
 
 TEST(PresentationTest, ShownRectanglePerModeAndClientSize) {
   struct Case {
@@ -9,12 +12,12 @@ TEST(PresentationTest, ShownRectanglePerModeAndClientSize) {
     TRect Expected;
   } cases[] = {
       {true, 800, 600, {0, 0, 800, 600}},
-      {true, 1920, 1080, {240, 0, 1680, 1080}},   // bars left and right
-      {true, 1280, 1024, {0, 32, 1280, 992}},     // bars above and below
+      {true, 1920, 1080, {240, 0, 1680, 1080}},  // bars left and right
+      {true, 1280, 1024, {0, 32, 1280, 992}},    // bars above and below
       {true, 1024, 768, {0, 0, 1024, 768}},
-      {false, 1000, 700, {100, 50, 900, 650}},    // unscaled, centred
-      {false, 782, 584, {-9, -8, 791, 592}},      // smaller: cut on every side
-      {false, 799, 600, {0, 0, 800, 600}},        // (799 - 800) / 2 truncates to 0
+      {false, 1000, 700, {100, 50, 900, 650}},  // unscaled, centred
+      {false, 782, 584, {-9, -8, 791, 592}},    // smaller: cut on every side
+      {false, 799, 600, {0, 0, 800, 600}},      // (799 - 800) / 2 truncates to 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShownRect(c.FullScreen, c.ClientWidth, c.ClientHeight, 800, 600), c.Expected)
@@ -41,4 +44,42 @@ TEST(PresentationTest, MousePositionsMapToSurfacePixels) {
     EXPECT_EQ(ClientToSurface(shown, 800, 600, c.X, c.Y), c.Expected)
         << c.FullScreen << " " << c.X << "," << c.Y;
   }
+}
+
+TEST(PresentationTest, BarsAndPictureCoverTheClientAreaOnce) {
+  struct Case {
+    bool FullScreen;
+    int32_t ClientWidth, ClientHeight;
+    size_t Bars;
+  } cases[] = {
+      {true, 1920, 1080, 2},  // left and right
+      {true, 1280, 1024, 2},  // above and below
+      {true, 1024, 768, 0},   // the picture fills the screen
+      {false, 1000, 700, 4},  // a frame all round
+      {false, 782, 584, 0},   // cut on every side, nothing left uncovered
+      {false, 801, 580, 1},   // one column on the right; cut above and below
+      {false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const TRect shown = ShownRect(c.FullScreen, c.ClientWidth, c.ClientHeight, 800, 600);
+    const std::vector<TRect> bars = BarRects(shown, c.ClientWidth, c.ClientHeight);
+    EXPECT_EQ(bars.size(), c.Bars) << c.ClientWidth << "x" << c.ClientHeight;
+    // Every client pixel lies in exactly one of the picture and the bars.
+    std::vector<int> cover(static_cast<size_t>(c.ClientWidth) * c.ClientHeight, 0);
+    auto paint = [&](const TRect& r) {
+      for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, c.ClientHeight); ++y)
+        for (int32_t x = std::max(r.Left, 0); x < std::min(r.Right, c.ClientWidth); ++x)
+          ++cover[static_cast<size_t>(y) * c.ClientWidth + x];
+    };
+    paint(shown);
+    for (const TRect& bar : bars) {
+      EXPECT_TRUE(bar.Left >= 0 && bar.Top >= 0 && bar.Right <= c.ClientWidth &&
+                  bar.Bottom <= c.ClientHeight && bar.Width() > 0 && bar.Height() > 0);
+      paint(bar);
+    }
+    EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), static_cast<ptrdiff_t>(cover.size()))
+        << c.ClientWidth << "x" << c.ClientHeight;
+  }
+  // A picture wholly outside the area leaves all of it to one bar.
+  EXPECT_EQ(BarRects(TRect{-900, 0, -100, 600}, 640, 480), std::vector<TRect>{(TRect{0, 0, 640, 480})});
 }
