@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 double FloatPosMod(int32_t N, double V) {
   if (N == 0) return V;
@@ -72,6 +73,51 @@ bool ScanForSolidPair(const TLockedRect& L1, const uint8_t* Bits1, const TLocked
   return false;
 }
 
+// Eight 16-bit pixels (GCC and Clang vector extension: plain SSE2 on x86-64).
+using TPixels16x8 = uint16_t __attribute__((vector_size(16)));
+
+TPixels16x8 LoadPixels16x8(const uint8_t* P) {
+  TPixels16x8 v;
+  std::memcpy(&v, P, sizeof v);
+  return v;
+}
+
+// Whether one of eight pixels is solid in both rows.
+bool AnySolidPair16(const uint8_t* Row1, TPixels16x8 Keys1, const uint8_t* Row2, TPixels16x8 Keys2) {
+  const auto solid = (LoadPixels16x8(Row1) != Keys1) & (LoadPixels16x8(Row2) != Keys2);
+  uint64_t half[2];
+  std::memcpy(half, &solid, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+
+// ScanForSolidPair for 16 bits with both keys within 16 bits (the game's pictures): eight
+// pixels of each row compared at once. Only the answer is wanted, not the pixel, so the
+// order of the reads does not matter.
+bool ScanForSolidPair16(const TLockedRect& L1, const uint8_t* Bits1, const TLockedRect& L2,
+                        const uint8_t* Bits2, int32_t W, int32_t H) {
+  const uint16_t key1 = static_cast<uint16_t>(L1.ColorKey);
+  const uint16_t key2 = static_cast<uint16_t>(L2.ColorKey);
+  const TPixels16x8 keys1 = TPixels16x8{} + key1;
+  const TPixels16x8 keys2 = TPixels16x8{} + key2;
+  for (int32_t j = 0; j < H; ++j) {
+    const uint8_t* row1 = Bits1 + static_cast<ptrdiff_t>(j) * L1.Pitch;
+    const uint8_t* row2 = Bits2 + static_cast<ptrdiff_t>(j) * L2.Pitch;
+    if (W < 8) {
+      for (ptrdiff_t i = 0; i < W; ++i) {
+        if (PixelAt<2>(row1 + i * 2) != key1 && PixelAt<2>(row2 + i * 2) != key2) return true;
+      }
+      continue;
+    }
+    ptrdiff_t i = 0;
+    for (; i + 8 <= W; i += 8) {
+      if (AnySolidPair16(row1 + i * 2, keys1, row2 + i * 2, keys2)) return true;
+    }
+    // The last eight pixels of the row close it, overlapping pixels read already.
+    if (i < W && AnySolidPair16(row1 + (W - 8) * 2, keys1, row2 + (W - 8) * 2, keys2)) return true;
+  }
+  return false;
+}
+
 const uint8_t* PixelAddress(const TLockedRect& L, int32_t x, int32_t y) {
   return L.Bits + static_cast<ptrdiff_t>(y) * L.Pitch + static_cast<ptrdiff_t>(x) * (L.BitCount / 8);
 }
@@ -136,6 +182,8 @@ bool PixelHitTest(TSurface* S1, TSurface* S2, const TRect& P1, const TRect& P2, 
     case 8:
       return ScanForSolidPair<1>(L1, bits1, L2, bits2, W, H);
     case 16:
+      if (L1.ColorKey <= 0xFFFF && L2.ColorKey <= 0xFFFF)
+        return ScanForSolidPair16(L1, bits1, L2, bits2, W, H);
       return ScanForSolidPair<2>(L1, bits1, L2, bits2, W, H);
     case 24:
       return ScanForSolidPair<3>(L1, bits1, L2, bits2, W, H);
@@ -175,8 +223,21 @@ void TImageSprite::OnMove(int32_t Step) {
 }
 
 TRect TImageSprite::GetBounds() const {
-  int32_t x = TruncPos(AbsoluteX());
-  int32_t y = TruncPos(AbsoluteY());
+  double absX, absY;
+  AbsolutePosition(absX, absY);
+  // Collision walks ask this of every sprite: an untiled sprite within the 32-bit range
+  // (every sprite of a game) is answered here; the rest by the full rule below.
+  if (!Tiled && std::fabs(absX) < 2147483648.0 && std::fabs(absY) < 2147483648.0) [[likely]] {
+    const int32_t x = static_cast<int32_t>(absX);
+    const int32_t y = static_cast<int32_t>(absY);
+    return TRect{x, y, x + Width, y + Height};
+  }
+  return BoundsAt(absX, absY);
+}
+
+TRect TImageSprite::BoundsAt(double AbsX, double AbsY) const {
+  int32_t x = TruncPos(AbsX);
+  int32_t y = TruncPos(AbsY);
   if (Tiled && Engine() != nullptr) {
     const TRect target = Engine()->TargetRect();
     const int32_t spanX = target.Right + Width;

@@ -18,14 +18,15 @@
 
 class TImageSprite : public TSprite {
  public:
+  // First, next to the tree's fields that GetBounds reads as well.
+  bool Tiled = false;                       // the position wraps around the drawing surface
+  bool PixelExact = false;                  // HitTest compares pixels
   int32_t FrameCount = 0;                   // frames of the animation
   bool LoopFrames = false;                  // wrap around instead of stopping on the last frame
   double FramePos = 0;                      // animation position in frames
   double FrameRate = 0;                     // frames advanced per unit of Step
   int32_t FirstFrame = 0;                   // pattern shown at FramePos 0
   TPictureCollectionItem* Image = nullptr;  // not owned: the picture list owns it
-  bool PixelExact = false;                  // HitTest compares pixels
-  bool Tiled = false;                       // the position wraps around the drawing surface
 
   // Pattern shown now: FramePos truncated toward zero, plus FirstFrame.
   int32_t CurrentFrame() const;
@@ -42,6 +43,10 @@ class TImageSprite : public TSprite {
   // True at once when this sprite is not PixelExact or Other is no image sprite; otherwise
   // the pixel test of the two current patterns at their ImageRect corners.
   bool HitTest(TSprite* Other) override;
+
+ private:
+  // GetBounds from the absolute position, for every case.
+  TRect BoundsAt(double AbsX, double AbsY) const;
 };
 
 // V mod N for a frame position: V when N is 0, else in 0 .. N (exclusive) for N > 0.

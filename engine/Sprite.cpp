@@ -34,6 +34,19 @@ void EraseOnce(std::vector<T>& List, TMatch&& Matches) {
   if (it != List.rend()) List.erase(std::next(it).base());
 }
 
+// Children this far ahead in a walk are asked into the cache before they are visited: the
+// sprites lie scattered over the heap, and a walk that waits for each one in turn spends
+// its time on memory, not on the sprites.
+constexpr size_t kPrefetchAhead = 4;
+
+// The first cache lines of a sprite, where the fields the walks and GetBounds read lie.
+inline void PrefetchSprite(const TSprite* Sprite) {
+  const char* p = reinterpret_cast<const char*>(Sprite);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+}
+
 }  // namespace
 
 // ---- TSprite ----
@@ -113,8 +126,10 @@ TSprite* TSprite::ChildAt(int32_t Index) const {
 }
 
 TRect TSprite::GetBounds() const {
-  const int32_t left = TruncPos(AbsoluteX());
-  const int32_t top = TruncPos(AbsoluteY());
+  double x, y;
+  AbsolutePosition(x, y);
+  const int32_t left = TruncPos(x);
+  const int32_t top = TruncPos(y);
   return TRect{left, top, WrapAdd(left, Width), WrapAdd(top, Height)};
 }
 
@@ -165,26 +180,41 @@ int32_t TSprite::CheckCollisions() {
   e.FCollisionStop = false;
   e.FCheckerRect = GetBounds();
   e.FChecker = this;
-  const int32_t n = e.ChildCount();
-  for (int32_t i = 0; i < n; ++i) e.FChildren[static_cast<size_t>(i)]->CollisionVisit();
+  e.CollisionVisitChildren(e);
   return e.FHitCount;
 }
 
 void TSprite::CollisionVisit() {
   if (!Collidable || FEngine == nullptr) return;
   TSpriteEngine& e = *FEngine;
-  TSprite* checker = e.FChecker;
-  if (this != checker) {
-    if (RectsOverlap(GetBounds(), e.FCheckerRect) && checker->HitTest(this) && HitTest(checker)) {
-      ++e.FHitCount;
-      checker->OnCollide(this, e.FCollisionStop);
-      if (!checker->Collidable || checker->FIsDead) e.FCollisionStop = true;
-    }
-  }
+  TestAgainstChecker(e);
   // The stop flag only keeps the walk out of this sprite's children; the loops above go on.
   if (e.FCollisionStop) return;
-  const int32_t n = ChildCount();
-  for (int32_t i = 0; i < n; ++i) FChildren[static_cast<size_t>(i)]->CollisionVisit();
+  CollisionVisitChildren(e);
+}
+
+inline void TSprite::TestAgainstChecker(TSpriteEngine& Engine) {
+  TSprite* checker = Engine.FChecker;
+  if (this == checker || !RectsOverlap(GetBounds(), Engine.FCheckerRect)) return;
+  if (checker->HitTest(this) && HitTest(checker)) {
+    ++Engine.FHitCount;
+    checker->OnCollide(this, Engine.FCollisionStop);
+    if (!checker->Collidable || checker->FIsDead) Engine.FCollisionStop = true;
+  }
+}
+
+void TSprite::CollisionVisitChildren(TSpriteEngine& Engine) {
+  const size_t n = FChildren.size();
+  // Hooks may append children, which can move the list: it is read anew for every child.
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n) PrefetchSprite(FChildren[i + kPrefetchAhead].get());
+    // CollisionVisit of the child, written out: most children are leaves. A child's engine
+    // is its parent's (or the parent itself), so Engine needs no reading.
+    TSprite* child = FChildren[i].get();
+    if (!child->Collidable) continue;
+    child->TestAgainstChecker(Engine);
+    if (!Engine.FCollisionStop && !child->FChildren.empty()) child->CollisionVisitChildren(Engine);
+  }
 }
 
 void TSprite::OnCollide(TSprite* /*Other*/, bool& /*Stop*/) {}

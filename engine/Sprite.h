@@ -82,6 +82,17 @@ class TSprite {
   bool Movable = true;     // receives OnMove, with its subtree
   bool Visible = true;     // is drawn, with its subtree
 
+ private:
+  // The tree's own fields that a collision walk reads stand here, right after the public ones
+  // it reads, so that one visit touches as few cache lines as it can.
+  bool FIsDead = false;
+  int32_t FZ = 0;
+  TSprite* FParent = nullptr;
+  std::vector<std::unique_ptr<TSprite>> FChildren;
+  TSpriteEngine* FEngine = nullptr;
+  std::vector<TSprite*> FDrawOrder;
+
+ public:
   // The root of the sprite's tree; none for the engine and for a sprite made without parent.
   TSpriteEngine* Engine() const { return FEngine; }
   TSprite* Parent() const { return FParent; }
@@ -128,6 +139,18 @@ class TSprite {
   virtual bool HitTest(TSprite* Other);
 
  protected:
+  // AbsoluteX and AbsoluteY. Nearly every sprite hangs right under the root, and its sums
+  // take no recursion; the sums and their order are those of AbsoluteX and AbsoluteY.
+  void AbsolutePosition(double& AbsX, double& AbsY) const {
+    if (FParent != nullptr && FParent->FParent == nullptr) {
+      AbsX = FParent->X + X;
+      AbsY = FParent->Y + Y;
+    } else {
+      AbsX = AbsoluteX();
+      AbsY = AbsoluteY();
+    }
+  }
+
   // Frees all children, the last created first.
   void FreeChildren();
 
@@ -139,15 +162,13 @@ class TSprite {
   // Takes Child out of this sprite's lists and hands over its ownership.
   std::unique_ptr<TSprite> DetachChild(TSprite* Child);
   void InsertByDepth(TSprite* Child);
+  // CollisionVisit for the children present when called, in creation order. Every sprite
+  // below the root belongs to Engine, the root's engine.
+  void CollisionVisitChildren(TSpriteEngine& Engine);
+  // The part of CollisionVisit for the sprite itself.
+  void TestAgainstChecker(TSpriteEngine& Engine);
   // Frees Child's subtree, takes it out of the tree and frees it.
   static void Destroy(TSprite* Child);
-
-  TSpriteEngine* FEngine = nullptr;
-  TSprite* FParent = nullptr;
-  std::vector<std::unique_ptr<TSprite>> FChildren;
-  bool FIsDead = false;
-  std::vector<TSprite*> FDrawOrder;
-  int32_t FZ = 0;
 };
 
 // The root of a sprite tree: owns the tree, the list of killed sprites and the surface the
