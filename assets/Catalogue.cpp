@@ -1,6 +1,9 @@
 #include "assets/Catalogue.h"
 
+#include <future>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/Picture.h"
 
@@ -46,11 +49,37 @@ std::span<const uint8_t> CatalogueData(size_t Index) {
   return data.at(Index);
 }
 
+namespace {
+
+std::vector<TPicture> DecodeCatalogue() {
+  std::vector<TPicture> pictures;
+  pictures.reserve(CatalogueEntries.size());
+  for (size_t i = 0; i < CatalogueEntries.size(); ++i) {
+    const std::span<const uint8_t> bytes = CatalogueData(i);
+    pictures.push_back(CatalogueEntries[i].IsJPEG ? DecodeJPEG(bytes) : DecodeDIB(bytes));
+  }
+  return pictures;
+}
+
+std::mutex StartedMutex;
+std::future<std::vector<TPicture>> Started;
+
+}  // namespace
+
+void StartDecodingCatalogue() {
+  const std::lock_guard lock(StartedMutex);
+  if (!Started.valid()) Started = std::async(std::launch::async, DecodeCatalogue);
+}
+
 void LoadCatalogue(TPictureCollection& Items) {
+  std::future<std::vector<TPicture>> started;
+  {
+    const std::lock_guard lock(StartedMutex);
+    started = std::move(Started);
+  }
+  std::vector<TPicture> pictures = started.valid() ? started.get() : DecodeCatalogue();
   for (size_t i = 0; i < CatalogueEntries.size(); ++i) {
     const TCatalogueEntry& e = CatalogueEntries[i];
-    const std::span<const uint8_t> bytes = CatalogueData(i);
-    Items.Add(std::string(e.Name), e.IsJPEG ? DecodeJPEG(bytes) : DecodeDIB(bytes), e.Transparent,
-              e.TransparentColor);
+    Items.Add(std::string(e.Name), std::move(pictures[i]), e.Transparent, e.TransparentColor);
   }
 }

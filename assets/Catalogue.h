@@ -57,3 +57,8 @@ std::span<const uint8_t> CatalogueData(size_t Index);
 // Decodes every picture and adds it to Items, in list order, with its name and key.
 // A picture that fails to decode raises EPictureCollectionError.
 void LoadCatalogue(TPictureCollection& Items);
+
+// Starts decoding the whole catalogue on a thread of its own, so that the work runs while
+// the program opens its display; the next LoadCatalogue then takes those pictures (and their
+// error, if one failed) instead of decoding again. A second start before that does nothing.
+void StartDecodingCatalogue();

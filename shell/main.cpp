@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "assets/Catalogue.h"
 #include "platform/Application.h"
 #include "platform/sdl/SdlSystem.h"
 #include "shell/MainForm.h"
 
 int main() {
   try {
+    // The pictures are decoded while the display opens.
+    StartDecodingCatalogue();
     TSdlSystem System;
     TApplication Application(System);
     TMainForm MainForm(Application);
