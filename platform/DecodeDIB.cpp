@@ -63,15 +63,35 @@ TPicture DecodeDIB(std::span<const uint8_t> Data) {
   if (loaded->format->BitsPerPixel != 24 || loaded->w != width || loaded->h != rows) {
     Fail("the reader returned a picture of another kind");
   }
-  // Whatever byte order the reader chose, hand out R, G, B.
-  TSurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
-  if (!rgb) Fail(SDL_GetError());
-
   TPicture picture;
   picture.Width = width;
   picture.Height = static_cast<int32_t>(rows);
   picture.RGB.resize(static_cast<size_t>(width) * rows * 3);
   const size_t lineBytes = static_cast<size_t>(width) * 3;
+  const uint32_t format = loaded->format->format;
+  if (format == SDL_PIXELFORMAT_BGR24 || format == SDL_PIXELFORMAT_RGB24) {
+    // The byte orders SDL's reader hands out: copied row by row, B and R swapped where
+    // needed. SDL's general conversion takes ten times as long for the same result.
+    const bool swap = format == SDL_PIXELFORMAT_BGR24;
+    for (int32_t y = 0; y < picture.Height; ++y) {
+      const uint8_t* from =
+          static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch;
+      uint8_t* to = picture.RGB.data() + y * lineBytes;
+      if (!swap) {
+        std::memcpy(to, from, lineBytes);
+        continue;
+      }
+      for (size_t x = 0; x < lineBytes; x += 3) {
+        to[x] = from[x + 2];
+        to[x + 1] = from[x + 1];
+        to[x + 2] = from[x];
+      }
+    }
+    return picture;
+  }
+  // Any other order of the three bytes goes through SDL's conversion to R, G, B.
+  TSurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+  if (!rgb) Fail(SDL_GetError());
   for (int32_t y = 0; y < picture.Height; ++y) {
     std::memcpy(picture.RGB.data() + y * lineBytes, static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch,
                 lineBytes);
