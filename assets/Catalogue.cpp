@@ -1,6 +1,7 @@
 #include "assets/Catalogue.h"
 
 #include <future>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -51,35 +52,40 @@ std::span<const uint8_t> CatalogueData(size_t Index) {
 
 namespace {
 
-std::vector<TPicture> DecodeCatalogue() {
-  std::vector<TPicture> pictures;
-  pictures.reserve(CatalogueEntries.size());
+using TItems = std::vector<std::unique_ptr<TPictureCollectionItem>>;
+
+// The twenty items, decoded; made ready for the display too when Prepare is set.
+TItems DecodeCatalogue(bool Prepare) {
+  TItems items;
+  items.reserve(CatalogueEntries.size());
   for (size_t i = 0; i < CatalogueEntries.size(); ++i) {
+    const TCatalogueEntry& e = CatalogueEntries[i];
     const std::span<const uint8_t> bytes = CatalogueData(i);
-    pictures.push_back(CatalogueEntries[i].IsJPEG ? DecodeJPEG(bytes) : DecodeDIB(bytes));
+    items.push_back(std::make_unique<TPictureCollectionItem>(std::string(e.Name),
+                                                             e.IsJPEG ? DecodeJPEG(bytes) : DecodeDIB(bytes),
+                                                             e.Transparent, e.TransparentColor));
+    if (Prepare) items.back()->PrepareAhead();
   }
-  return pictures;
+  return items;
 }
 
 std::mutex StartedMutex;
-std::future<std::vector<TPicture>> Started;
+std::future<TItems> Started;
 
 }  // namespace
 
 void StartDecodingCatalogue() {
   const std::lock_guard lock(StartedMutex);
-  if (!Started.valid()) Started = std::async(std::launch::async, DecodeCatalogue);
+  // Done ahead, the display's preparation of the pictures is off the start-up's path too.
+  if (!Started.valid()) Started = std::async(std::launch::async, DecodeCatalogue, true);
 }
 
 void LoadCatalogue(TPictureCollection& Items) {
-  std::future<std::vector<TPicture>> started;
+  std::future<TItems> started;
   {
     const std::lock_guard lock(StartedMutex);
     started = std::move(Started);
   }
-  std::vector<TPicture> pictures = started.valid() ? started.get() : DecodeCatalogue();
-  for (size_t i = 0; i < CatalogueEntries.size(); ++i) {
-    const TCatalogueEntry& e = CatalogueEntries[i];
-    Items.Add(std::string(e.Name), std::move(pictures[i]), e.Transparent, e.TransparentColor);
-  }
+  TItems items = started.valid() ? started.get() : DecodeCatalogue(false);
+  for (auto& item : items) Items.Add(std::move(item));
 }

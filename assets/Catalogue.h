@@ -59,6 +59,7 @@ std::span<const uint8_t> CatalogueData(size_t Index);
 void LoadCatalogue(TPictureCollection& Items);
 
 // Starts decoding the whole catalogue on a thread of its own, so that the work runs while
-// the program opens its display; the next LoadCatalogue then takes those pictures (and their
-// error, if one failed) instead of decoding again. A second start before that does nothing.
+// the program opens its display; the pictures are prepared for the display there as well
+// (PrepareAhead). The next LoadCatalogue then takes those pictures (and their error, if one
+// failed) instead of decoding again. A second start before that does nothing.
 void StartDecodingCatalogue();

@@ -11,6 +11,9 @@
 struct TPictureCollectionItem::TPrepared {
   TSurface Surface;
   TKeyRuns Runs;
+  // What it was made from.
+  const uint8_t* Source = nullptr;
+  int32_t CutWidth = 0;
 };
 
 TPictureCollectionItem::TPictureCollectionItem(std::string Name, TPicture Picture, bool Transparent,
@@ -50,10 +53,32 @@ bool TPictureCollectionItem::Initialized() const { return FPrepared != nullptr; 
 
 void TPictureCollectionItem::Initialize() {
   Finalize();
-  auto prepared = std::make_unique<TPrepared>();
-  Fill(*prepared);
+  std::unique_ptr<TPrepared> prepared = std::move(FAhead);
+  const bool current = prepared && prepared->Source == Picture.RGB.data() &&
+                       prepared->Surface.Width() == Picture.Width &&
+                       prepared->Surface.Height() == Picture.Height &&
+                       prepared->Surface.ColorKey == SurfaceKey() && prepared->CutWidth == RunCutWidth();
+  if (!current) {
+    prepared = std::make_unique<TPrepared>();
+    Fill(*prepared);
+  }
   FPrepared = std::move(prepared);
 }
+
+void TPictureCollectionItem::PrepareAhead() {
+  auto prepared = std::make_unique<TPrepared>();
+  try {
+    Fill(*prepared);
+  } catch (const EPictureCollectionError&) {
+    FAhead.reset();
+    return;
+  }
+  FAhead = std::move(prepared);
+}
+
+uint16_t TPictureCollectionItem::SurfaceKey() const { return RGBTo565(TransparentColor); }
+
+int32_t TPictureCollectionItem::RunCutWidth() const { return PatternWidth > 0 ? ImageWidth() : 0; }
 
 void TPictureCollectionItem::Restore() {
   if (!FPrepared) return;
@@ -80,9 +105,11 @@ void TPictureCollectionItem::Fill(TPrepared& Prepared) const {
   }
   // The key is compared in the surface's format, so a colour that differs from it only in
   // the bits RGB565 drops is see-through too. Every surface carries it, drawn through or not.
-  const uint16_t key = RGBTo565(TransparentColor);
+  const uint16_t key = SurfaceKey();
   Prepared.Surface.ColorKey = key;
-  Prepared.Runs.Build(Prepared.Surface, key, PatternWidth > 0 ? ImageWidth() : 0);
+  Prepared.CutWidth = RunCutWidth();
+  Prepared.Runs.Build(Prepared.Surface, key, Prepared.CutWidth);
+  Prepared.Source = Picture.RGB.data();
 }
 
 void TPictureCollectionItem::DrawPattern(TSurface* Target, int32_t X, int32_t Y, int32_t Index) {
@@ -143,9 +170,14 @@ TPictureCollection::~TPictureCollection() = default;
 
 TPictureCollectionItem& TPictureCollection::Add(std::string Name, TPicture Picture, bool Transparent,
                                                 TRGB TransparentColor) {
-  const size_t bucket = Bucket(Name);
-  FItems.push_back(std::make_unique<TPictureCollectionItem>(std::move(Name), std::move(Picture), Transparent,
-                                                            TransparentColor));
+  return Add(std::make_unique<TPictureCollectionItem>(std::move(Name), std::move(Picture), Transparent,
+                                                      TransparentColor));
+}
+
+TPictureCollectionItem& TPictureCollection::Add(std::unique_ptr<TPictureCollectionItem> Item) {
+  if (!Item) throw EPictureCollectionError("No picture to add");
+  const size_t bucket = Bucket(Item->Name);
+  FItems.push_back(std::move(Item));
   FBuckets[bucket].push_back(Count() - 1);
   return *FItems.back();
 }

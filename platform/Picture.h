@@ -79,11 +79,22 @@ class TPictureCollectionItem {
   void Restore();
   void Finalize();
 
+  // Builds the display's form of the picture now, before any display asks for it (on
+  // another thread, say, while nothing else touches the item); the next Initialize then
+  // takes it instead of building it again. Initialize builds afresh when the picture was
+  // replaced or resized, or the key or the pattern width changed, in between. A picture
+  // that cannot be prepared leaves nothing here; Initialize reports it.
+  void PrepareAhead();
+
  private:
   struct TPrepared;
   // Converts the picture into Prepared's surface and finds its key runs.
   void Fill(TPrepared& Prepared) const;
+  // The key and the column every key run stops at, as Fill uses them now.
+  uint16_t SurfaceKey() const;
+  int32_t RunCutWidth() const;
   std::unique_ptr<TPrepared> FPrepared;
+  std::unique_ptr<TPrepared> FAhead;
 };
 
 class TPictureCollection {
@@ -92,6 +103,8 @@ class TPictureCollection {
   ~TPictureCollection();
 
   TPictureCollectionItem& Add(std::string Name, TPicture Picture, bool Transparent, TRGB TransparentColor);
+  // Takes over an item made beforehand.
+  TPictureCollectionItem& Add(std::unique_ptr<TPictureCollectionItem> Item);
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TPictureCollectionItem& operator[](int32_t Index) { return *FItems.at(static_cast<size_t>(Index)); }
 

@@ -139,6 +139,71 @@ TEST(PictureItemTest, SurfacesAreMadeCarryTheKeyAndAreDroppedAndRefilled) {
   EXPECT_EQ(item.PatternSurface(0), nullptr);
 }
 
+TEST(PictureItemTest, PreparedAheadIsTakenOnlyWhileItStillFitsThePicture) {
+  // A picture with a key area, so that the key runs matter: left half key, right half colour.
+  const TRGB key{0, 0, 0}, colour{200, 100, 50};
+  TPicture picture = Flat(6, 2, colour);
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 3; ++x)
+      for (int32_t c = 0; c < 3; ++c) picture.RGB[(static_cast<size_t>(y) * 6 + x) * 3 + c] = 0;
+
+  // What the item draws onto a surface of another colour, once initialised.
+  const auto drawn = [&](TPictureCollectionItem& item) {
+    TSurface target(6, 2, 16);
+    target.Fill(RGBTo565(1, 2, 3));
+    item.DrawPattern(&target, 0, 0, 0);
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < 6; ++x) pixels.push_back(target.Pixel(x, y));
+    return pixels;
+  };
+  TPictureCollectionItem plain("s1", picture, true, key);
+  plain.Initialize();
+  const std::vector<uint32_t> expected = drawn(plain);
+  ASSERT_EQ(expected[0], RGBTo565(1, 2, 3));
+  ASSERT_EQ(expected[5], RGBTo565(colour));
+
+  struct Case {
+    const char* Change;
+    void (*Apply)(TPictureCollectionItem&);
+    uint32_t Left, Right;  // what the top-left and top-right pixels must show after Initialize
+  } cases[] = {
+      {"nothing", [](TPictureCollectionItem&) {}, RGBTo565(1, 2, 3), RGBTo565(200, 100, 50)},
+      // Now the colour is the key and the black half is drawn.
+      {"key",
+       [](TPictureCollectionItem& i) {
+         i.TransparentColor = {200, 100, 50};
+       },
+       RGBTo565(0, 0, 0), RGBTo565(1, 2, 3)},
+      {"picture replaced",
+       [](TPictureCollectionItem& i) {
+         i.Picture = Flat(6, 2, {9, 9, 9});
+       },
+       RGBTo565(9, 9, 9), RGBTo565(9, 9, 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Change);
+    TPictureCollectionItem item("s1", picture, true, key);
+    item.PrepareAhead();
+    EXPECT_FALSE(item.Initialized());  // ready, but not the display's until Initialize
+    c.Apply(item);
+    item.Initialize();
+    const std::vector<uint32_t> got = drawn(item);
+    EXPECT_EQ(got[0], c.Left);
+    EXPECT_EQ(got[5], c.Right);
+    if (std::string(c.Change) == "nothing") {
+      EXPECT_EQ(got, expected);
+    }
+  }
+
+  // A picture that cannot be prepared ahead is reported by Initialize, as without it.
+  TPicture broken = Flat(4, 3, {});
+  broken.RGB.resize(4 * 3 * 3 - 1);
+  TPictureCollectionItem bad("bad", broken, true, {});
+  EXPECT_NO_THROW(bad.PrepareAhead());
+  EXPECT_THROW(bad.Initialize(), EPictureCollectionError);
+}
+
 TEST(PictureItemTest, APictureShorterThanItsSizeIsAnError) {
   TPicture broken = Flat(4, 3, {});
   broken.RGB.resize(4 * 3 * 3 - 1);
