@@ -1,0 +1,5 @@
+#include "platform/Thread.h"
+
+#include <SDL.h>
+
+TThreadScope::~TThreadScope() { SDL_TLSCleanup(); }
