@@ -17,6 +17,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tools/xscreen.sh
+. "$root/tools/xscreen.sh"
 exe=${1:-$root/build/shell/snezhki}
 [ -x "$exe" ] || { echo "e2e: no program at $exe (build it first)"; exit 1; }
 exe=$(realpath "$exe")
@@ -51,20 +53,7 @@ start_ms=$(($(date +%s%N) / 1000000))
 
 # --- The screen ----------------------------------------------------------------------------
 
-# Xvfb picks a free display number itself and tells it through descriptor 3.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_x_screen 800x600 "$work" || fail "no X screen"
 log "Xvfb on $DISPLAY at 800x600 with openbox"
 
 # --- Looking at the screen -----------------------------------------------------------------
