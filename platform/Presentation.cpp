@@ -27,21 +27,21 @@ TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t Surface
                 map(Y, Shown.Top, Shown.Height(), SurfaceHeight)};
 }
 
-std::vector<TRect> BarRects(const TRect& Shown, int32_t ClientWidth, int32_t ClientHeight) {
-  std::vector<TRect> bars;
-  if (ClientWidth <= 0 || ClientHeight <= 0) return bars;
+int32_t BarRects(const TRect& Shown, int32_t ClientWidth, int32_t ClientHeight, std::array<TRect, 4>& Bars) {
+  if (ClientWidth <= 0 || ClientHeight <= 0) return 0;
   // The shown part within the client area.
   const int32_t left = std::clamp(Shown.Left, 0, ClientWidth);
   const int32_t right = std::clamp(Shown.Right, left, ClientWidth);
   const int32_t top = std::clamp(Shown.Top, 0, ClientHeight);
   const int32_t bottom = std::clamp(Shown.Bottom, top, ClientHeight);
   if (left == right || top == bottom) {
-    bars.push_back(TRect{0, 0, ClientWidth, ClientHeight});
-    return bars;
+    Bars[0] = TRect{0, 0, ClientWidth, ClientHeight};
+    return 1;
   }
-  if (top > 0) bars.push_back(TRect{0, 0, ClientWidth, top});
-  if (bottom < ClientHeight) bars.push_back(TRect{0, bottom, ClientWidth, ClientHeight});
-  if (left > 0) bars.push_back(TRect{0, top, left, bottom});
-  if (right < ClientWidth) bars.push_back(TRect{right, top, ClientWidth, bottom});
-  return bars;
+  int32_t count = 0;
+  if (top > 0) Bars[count++] = TRect{0, 0, ClientWidth, top};
+  if (bottom < ClientHeight) Bars[count++] = TRect{0, bottom, ClientWidth, ClientHeight};
+  if (left > 0) Bars[count++] = TRect{0, top, left, bottom};
+  if (right < ClientWidth) Bars[count++] = TRect{right, top, ClientWidth, bottom};
+  return count;
 }

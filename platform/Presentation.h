@@ -3,8 +3,8 @@
 // Window: unscaled, centred on the client area (cut at the edges when the area is smaller).
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/Types.h"
 
@@ -17,5 +17,6 @@ TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t Surface
 
 // The parts of a ClientWidth x ClientHeight area that Shown leaves uncovered (the black
 // bars), as at most four rectangles that do not overlap: full-width bands above and below,
-// then the sides between them. None when Shown covers the whole area.
-std::vector<TRect> BarRects(const TRect& Shown, int32_t ClientWidth, int32_t ClientHeight);
+// then the sides between them. Returns how many of Bars it filled; none when Shown covers the
+// whole area. Painted in every frame, so nothing is allocated.
+int32_t BarRects(const TRect& Shown, int32_t ClientWidth, int32_t ClientHeight, std::array<TRect, 4>& Bars);

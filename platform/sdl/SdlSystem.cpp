@@ -4,8 +4,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/Presentation.h"
@@ -347,12 +347,16 @@ bool TSdlSystem::Present(const TSurface& Surface) {
   const TRect shown = ShownRect(FFullScreen, ow, oh, Surface.Width(), Surface.Height());
   // Only the bars are painted black: the picture covers the rest, and clearing all of a
   // full screen first would cost a pass over every one of its pixels in every frame.
-  const std::vector<TRect> bars = BarRects(shown, ow, oh);
-  if (!bars.empty()) {
-    std::vector<SDL_Rect> rects;
-    for (const TRect& bar : bars) rects.push_back(SDL_Rect{bar.Left, bar.Top, bar.Width(), bar.Height()});
+  std::array<TRect, 4> bars;
+  const int32_t barCount = BarRects(shown, ow, oh, bars);
+  if (barCount > 0) {
+    std::array<SDL_Rect, 4> rects;
+    for (int32_t i = 0; i < barCount; ++i) {
+      const TRect& bar = bars[static_cast<size_t>(i)];
+      rects[static_cast<size_t>(i)] = SDL_Rect{bar.Left, bar.Top, bar.Width(), bar.Height()};
+    }
     SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-    SDL_RenderFillRects(FRenderer, rects.data(), static_cast<int>(rects.size()));
+    SDL_RenderFillRects(FRenderer, rects.data(), barCount);
   }
   const SDL_Rect dst{shown.Left, shown.Top, shown.Width(), shown.Height()};
   SDL_RenderCopy(FRenderer, FTexture, nullptr, &dst);

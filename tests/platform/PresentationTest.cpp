@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/Presentation.h"
@@ -62,7 +63,9 @@ TEST(PresentationTest, BarsAndPictureCoverTheClientAreaOnce) {
   };
   for (const Case& c : cases) {
     const TRect shown = ShownRect(c.FullScreen, c.ClientWidth, c.ClientHeight, 800, 600);
-    const std::vector<TRect> bars = BarRects(shown, c.ClientWidth, c.ClientHeight);
+    std::array<TRect, 4> found;
+    const int32_t count = BarRects(shown, c.ClientWidth, c.ClientHeight, found);
+    const std::vector<TRect> bars(found.begin(), found.begin() + count);
     EXPECT_EQ(bars.size(), c.Bars) << c.ClientWidth << "x" << c.ClientHeight;
     // Every client pixel lies in exactly one of the picture and the bars.
     std::vector<int> cover(static_cast<size_t>(c.ClientWidth) * c.ClientHeight, 0);
@@ -81,5 +84,7 @@ TEST(PresentationTest, BarsAndPictureCoverTheClientAreaOnce) {
         << c.ClientWidth << "x" << c.ClientHeight;
   }
   // A picture wholly outside the area leaves all of it to one bar.
-  EXPECT_EQ(BarRects(TRect{-900, 0, -100, 600}, 640, 480), std::vector<TRect>{(TRect{0, 0, 640, 480})});
+  std::array<TRect, 4> bars;
+  ASSERT_EQ(BarRects(TRect{-900, 0, -100, 600}, 640, 480, bars), 1);
+  EXPECT_EQ(bars[0], (TRect{0, 0, 640, 480}));
 }
