@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -78,11 +79,14 @@ std::future<TItems> Started;
 void StartDecodingCatalogue() {
   const std::lock_guard lock(StartedMutex);
   // Done ahead, the display's preparation of the pictures is off the start-up's path too.
-  if (!Started.valid()) {
+  if (Started.valid()) return;
+  try {
     Started = std::async(std::launch::async, [] {
       const TThreadScope scope;
       return DecodeCatalogue(true);
     });
+  } catch (const std::system_error&) {
+    // No thread to be had: LoadCatalogue decodes the pictures itself, as it would anyway.
   }
 }
 
