@@ -54,7 +54,10 @@ class TFileHandle {
 int CreateTemporaryBeside(const std::string& Path, std::string& Name) {
   std::filesystem::path target(Path);
   std::filesystem::path folder = target.parent_path();
-  std::string prefix = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
+  // Appended piece by piece: gcc 12 at -O3 mistakes `"." + name` for an overlapping copy.
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     Name = (folder / (prefix + std::to_string(attempt))).string();
     int handle = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -19,6 +19,18 @@ constexpr int64_t MaxCoordinate = 100000;
 constexpr int64_t MaxMilliseconds = 3600000;
 constexpr int64_t MaxTimes = 100000;
 
+// A word of the replay in quotes, for messages. Built by appending: gcc 12 at -O3 takes
+// `"'" + std::string(Word)`, which inserts in front of a fresh string, for an overlapping
+// copy (-Wrestrict).
+std::string Quoted(std::string_view Word) {
+  std::string Text;
+  Text.reserve(Word.size() + 2);
+  Text += '\'';
+  Text += Word;
+  Text += '\'';
+  return Text;
+}
+
 [[noreturn]] void Fail(int32_t Line, const std::string& What) {
   throw EReplayError("line " + std::to_string(Line) + ": " + What);
 }
@@ -41,9 +53,8 @@ int64_t Number(int32_t Line, std::string_view Word, int64_t Min, int64_t Max) {
   const auto [Ptr, Error] = std::from_chars(Word.data(), End, Value);
   if (Error == std::errc::result_out_of_range ||
       (Error == std::errc{} && Ptr == End && (Value < Min || Value > Max)))
-    Fail(Line,
-         "'" + std::string(Word) + "' is outside " + std::to_string(Min) + " .. " + std::to_string(Max));
-  if (Error != std::errc{} || Ptr != End) Fail(Line, "'" + std::string(Word) + "' is not a whole number");
+    Fail(Line, Quoted(Word) + " is outside " + std::to_string(Min) + " .. " + std::to_string(Max));
+  if (Error != std::errc{} || Ptr != End) Fail(Line, Quoted(Word) + " is not a whole number");
   return Value;
 }
 
@@ -57,7 +68,7 @@ TMouseButton Button(int32_t Line, std::string_view Word) {
   if (Word == "left") return TMouseButton::mbLeft;
   if (Word == "right") return TMouseButton::mbRight;
   if (Word == "middle") return TMouseButton::mbMiddle;
-  Fail(Line, "unknown button '" + std::string(Word) + "' (left, right or middle)");
+  Fail(Line, "unknown button " + Quoted(Word) + " (left, right or middle)");
 }
 
 bool GoodFrameName(std::string_view Name) {
@@ -139,17 +150,17 @@ TReplay ParseReplay(std::string_view Text) {
         } else if (W[i] == "shift") {
           C.Shift |= ssShift;
         } else {
-          Fail(Line, "unknown modifier '" + std::string(W[i]) + "' (alt, ctrl or shift)");
+          Fail(Line, "unknown modifier " + Quoted(W[i]) + " (alt, ctrl or shift)");
         }
       }
     } else if (Verb == "frame") {
       Arguments(Line, W, 1, 1, "frame NAME");
       if (!GoodFrameName(W[1]))
-        Fail(Line, "frame name '" + std::string(W[1]) + "' must be 1 to 64 letters, digits, '-' or '_'");
+        Fail(Line, "frame name " + Quoted(W[1]) + " must be 1 to 64 letters, digits, '-' or '_'");
       C.Kind = K::Frame;
       C.Name = std::string(W[1]);
     } else {
-      Fail(Line, "unknown command '" + std::string(Verb) + "'");
+      Fail(Line, "unknown command " + Quoted(Verb));
     }
     Replay.Commands.push_back(std::move(C));
   }

@@ -11,8 +11,14 @@
 namespace {
 
 TPicture Flat(int32_t Width, int32_t Height, TRGB Colour) {
-  TPicture p{Width, Height, {}};
-  for (int32_t i = 0; i < Width * Height; ++i) p.RGB.insert(p.RGB.end(), {Colour.R, Colour.G, Colour.B});
+  // Sized first, then filled: gcc 12 at -O3 takes a growing insert into the empty vector for
+  // a write past its end (-Wstringop-overflow).
+  TPicture p{Width, Height, std::vector<uint8_t>(static_cast<size_t>(Width) * Height * 3)};
+  for (size_t i = 0; i < p.RGB.size(); i += 3) {
+    p.RGB[i] = Colour.R;
+    p.RGB[i + 1] = Colour.G;
+    p.RGB[i + 2] = Colour.B;
+  }
   return p;
 }
 
