@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "assets/art/Draw.h"
@@ -624,14 +625,31 @@ TImage DrawSnowman(TRGB Key, bool Hit) {
   return image;
 }
 
-TImage DrawSnowball(int Width, int Height, TRGB Key) {
-  TCanvas canvas(Width, Height);
-  cairo_t* cr = canvas.cr();
+namespace {
+
+// The thrown snowball, filling a canvas of Width x Height with its black outline.
+void PaintSnowball(cairo_t* cr, int Width, int Height) {
   const double line = std::max(1.0, Width * 0.02);
   const double rx = Width / 2.0 - line / 2 - 0.2, ry = Height / 2.0 - line / 2 - 0.2;
   SnowBall(cr, Width / 2.0, Height / 2.0, rx, ry, TRGB{172, 180, 192}, 9, 160, 0.035);
   StrokeEllipse(cr, Width / 2.0, Height / 2.0, rx, ry, TRGB{0, 0, 0}, line);
+}
+
+}  // namespace
+
+TImage DrawSnowball(int Width, int Height, TRGB Key) {
+  TCanvas canvas(Width, Height);
+  PaintSnowball(canvas.cr(), Width, Height);
   return canvas.Snap(Key);
+}
+
+void WriteIcon(int Size, const std::string& Path) {
+  TCanvas canvas(Size, Size);
+  PaintSnowball(canvas.cr(), Size, Size);
+  cairo_surface_flush(canvas.Surface());
+  const cairo_status_t status = cairo_surface_write_to_png(canvas.Surface(), Path.c_str());
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + Path + ": " + cairo_status_to_string(status));
 }
 
 namespace {

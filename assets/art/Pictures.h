@@ -2,6 +2,8 @@
 // everything outside the figure set to their key.
 #pragma once
 
+#include <string>
+
 #include "assets/art/Raster.h"
 
 TImage DrawMouse(TRGB Key);
@@ -13,3 +15,7 @@ TImage DrawSnowball(int Width, int Height, TRGB Key);
 TImage DrawSplash(int Stage, TRGB Key);  // Stage 1 to 3
 TImage DrawTitle(TRGB Sky);
 TImage DrawPanel(TRGB Key);
+
+// The desktop icon at Size x Size: the same snowball, round, on a transparent square with its
+// edge left soft (no key), written as a PNG with alpha.
+void WriteIcon(int Size, const std::string& Path);

@@ -2,10 +2,13 @@
 // size, in its stored format and on its key, and reports what a player would notice:
 // pixels moved off the key, and how much of the title picture's sky decodes to its key.
 //
-// Usage: snezhki_art OUTPUT_FOLDER
+// Usage: snezhki_art OUTPUT_FOLDER            the twenty pictures (normally assets/pictures)
+//        snezhki_art --icons OUTPUT_FOLDER    the desktop icons, OUTPUT_FOLDER/<size>/snezhki.png
+//                                             at every size the menu asks for (normally dist/icons)
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -57,15 +60,34 @@ void KeyShare(const TImage& Image, TRGB Key, int Rows, double& All, double& Top)
   Top = all ? static_cast<double>(top) / all : 0;
 }
 
+// The hicolor sizes desktops look for; the same snowball at each, drawn at that size rather
+// than scaled, so the small ones keep a clean outline.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+void RenderIcons(const std::string& Folder) {
+  for (const int size : kIconSizes) {
+    const std::filesystem::path dir = std::filesystem::path(Folder) / std::to_string(size);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "snezhki.png").string();
+    WriteIcon(size, path);
+    std::printf("%s\n", path.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+  const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
+  if (argc != 2 && !icons) {
+    std::fprintf(stderr, "usage: %s [--icons] OUTPUT_FOLDER\n", argv[0]);
     return 2;
   }
-  const std::string folder = argv[1];
+  const std::string folder = argv[argc - 1];
   try {
+    if (icons) {
+      RenderIcons(folder);
+      return 0;
+    }
     const auto painters = Painters();
     for (const TCatalogueEntry& e : CatalogueEntries) {
       const auto painter = painters.find(std::string(e.Name));
