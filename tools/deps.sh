@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those that are missing.
-# Usage: tools/deps.sh [build|test]
+#
+#   tools/deps.sh [build|test]
+#
+#   build    what building and playing the game needs (the run command, tools/play.sh)
+#   test     that, and what the test command needs: GoogleTest, Google Benchmark, clang,
+#            the virtual screen of the end-to-end run
 set -euo pipefail
 what=${1:-build}
 
 packages=(cmake ninja-build g++ pkg-config
           libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev libjpeg62-turbo-dev fonts-dejavu-core)
-if [ "$what" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-             clang libclang-rt-14-dev
-             xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc)
-fi
+case "$what" in
+  build) ;;
+  test)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev
+               clang libclang-rt-14-dev
+               xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc)
+    ;;
+  *) echo "usage: tools/deps.sh [build|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

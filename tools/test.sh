@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# once in an optimised build and once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the real program on a virtual screen (tools/e2e.sh), then each fuzz target for a few
-# seconds (fuzz/run.sh).
+#   1. everything (game, tests, benchmarks, tools) optimised, and every test;
+#   2. the tests once more with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the game alone as the run command and a packager build it, with no test package in
+#      reach: with clang in Release, and with gcc in Release;
+#   4. the real program on a virtual screen (tools/e2e.sh);
+#   5. each fuzz target for a few seconds (fuzz/run.sh).
+# Every build here stops at the first warning (SNEZHKI_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
 jobs=$(nproc)
+ours=(-G Ninja -DSNEZHKI_WERROR=ON)
+all_parts=(-DSNEZHKI_TESTS=ON -DSNEZHKI_BENCH=ON -DSNEZHKI_TOOLS=ON)
+# A configure step that asked for GoogleTest or Google Benchmark would fail with these.
+no_test_packages=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
 
-cmake -S . -B build -G Ninja >/dev/null
+cmake -S . -B build "${ours[@]}" "${all_parts[@]}" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSNEZHKI_SANITIZE=ON -DSNEZHKI_BENCH=OFF >/dev/null
+cmake -S . -B build-asan "${ours[@]}" -DCMAKE_BUILD_TYPE=Debug -DSNEZHKI_SANITIZE=ON \
+  -DSNEZHKI_TESTS=ON -DSNEZHKI_TOOLS=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+cmake -S . -B build-clang "${ours[@]}" "${no_test_packages[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-clang -j "$jobs"
+cmake -S . -B build-release "${ours[@]}" "${no_test_packages[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j "$jobs"
 
 tools/e2e.sh build/shell/snezhki build/e2e
 
