@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those that are missing.
 #
-#   tools/deps.sh [build|test]
+#   tools/deps.sh [build|package|test]
 #
 #   build    what building and playing the game needs (the run command, tools/play.sh)
-#   test     that, and what the test command needs: GoogleTest, Google Benchmark, clang,
-#            the virtual screen of the end-to-end run
+#   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
+#   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
+#            clang, the virtual screen of the end-to-end run, the package validators
 set -euo pipefail
 what=${1:-build}
 
@@ -13,12 +14,16 @@ packages=(cmake ninja-build g++ pkg-config
           libsdl2-dev libsdl2-ttf-dev libx11-dev libfontconfig-dev libjpeg62-turbo-dev fonts-dejavu-core)
 case "$what" in
   build) ;;
-  test)
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-               clang libclang-rt-14-dev
-               xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc)
+  package|test)
+    packages+=(dpkg-dev file)
+    if [ "$what" = test ]; then
+      packages+=(libgtest-dev libgmock-dev libbenchmark-dev
+                 clang libclang-rt-14-dev
+                 xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc
+                 lintian desktop-file-utils appstream)
+    fi
     ;;
-  *) echo "usage: tools/deps.sh [build|test]" >&2; exit 2 ;;
+  *) echo "usage: tools/deps.sh [build|package|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -3,7 +3,8 @@
 #   1. everything (game, tests, benchmarks, tools) optimised, and every test;
 #   2. the tests once more with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the game alone as the run command and a packager build it, with no test package in
-#      reach: with clang in Release, and with gcc in Release;
+#      reach: with clang in Release, and with gcc in Release, which also makes the Debian
+#      package and puts it through the validators (tools/check-package.sh);
 #   4. the real program on a virtual screen (tools/e2e.sh);
 #   5. each fuzz target for a few seconds (fuzz/run.sh).
 # Every build here stops at the first warning (SNEZHKI_WERROR).
@@ -13,8 +14,10 @@ tools/deps.sh test
 jobs=$(nproc)
 ours=(-G Ninja -DSNEZHKI_WERROR=ON)
 all_parts=(-DSNEZHKI_TESTS=ON -DSNEZHKI_BENCH=ON -DSNEZHKI_TOOLS=ON)
-# A configure step that asked for GoogleTest or Google Benchmark would fail with these.
-no_test_packages=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+# A configure step that asked for GoogleTest or Google Benchmark would fail with these. (CMake
+# would also remark that nothing used them, which is the point.)
+no_test_packages=(--no-warn-unused-cli
+                  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
 
 cmake -S . -B build "${ours[@]}" "${all_parts[@]}" >/dev/null
 cmake --build build -j "$jobs"
@@ -31,6 +34,9 @@ cmake -S . -B build-clang "${ours[@]}" "${no_test_packages[@]}" -DCMAKE_BUILD_TY
 cmake --build build-clang -j "$jobs"
 cmake -S . -B build-release "${ours[@]}" "${no_test_packages[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j "$jobs"
+rm -f build-release/snezhki_*.deb
+(cd build-release && cpack -G DEB)
+tools/check-package.sh build-release/snezhki_*_amd64.deb
 
 tools/e2e.sh build/shell/snezhki build/e2e
 
