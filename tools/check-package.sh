@@ -46,12 +46,15 @@ zcat "$root/usr/share/doc/snezhki/changelog.gz" | head -1 | grep -q "^snezhki ($
 case "$(basename "$deb")" in "snezhki_${version}_amd64.deb") ;; *) fail "unexpected file name $(basename "$deb")" ;; esac
 
 echo "desktop-file-validate:"
-desktop-file-validate "$root/usr/share/applications/snezhki.desktop" | tee "$work/desktop.log"
+desktop-file-validate "$root/usr/share/applications/snezhki.desktop" >"$work/desktop.log" 2>&1 || true
+cat "$work/desktop.log"
 [ ! -s "$work/desktop.log" ] || fail "desktop-file-validate is not clean"
 
 echo "appstreamcli validate --no-net:"
-appstreamcli validate --no-net "$metainfo" | tee "$work/appstream.log"
-grep -q '^[EWI]:' "$work/appstream.log" && fail "appstreamcli validate is not clean"
+status=0
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || status=$?
+cat "$work/appstream.log"
+[ "$status" -eq 0 ] && ! grep -q '^[EWI]:' "$work/appstream.log" || fail "appstreamcli validate is not clean"
 
 echo "lintian:"
 # Errors and warnings fail; the info tags it shows (-I) are explained in docs/packaging.md.
