@@ -21,16 +21,14 @@ root=$work/root
 # The files a player and the desktop expect.
 expected=(usr/games/snezhki usr/share/applications/snezhki.desktop usr/share/man/man6/snezhki.6.gz
           usr/share/doc/snezhki/copyright usr/share/doc/snezhki/changelog.gz)
-for size in 16 32 48 64 128 256; do
-  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/snezhki.png")
-done
 for f in "${expected[@]}"; do [ -f "$root/$f" ] || fail "$f is missing from the package"; done
-metainfo=$(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
-[ "$(echo "$metainfo" | wc -l)" -eq 1 ] && [ -n "$metainfo" ] || fail "expected one metainfo file"
 for size in 16 32 48 64 128 256; do
   png=$root/usr/share/icons/hicolor/${size}x${size}/apps/snezhki.png
+  [ -f "$png" ] || fail "the ${size}x${size} icon is missing from the package"
   file -b "$png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $size: $(file -b "$png")"
 done
+metainfo=$(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
+[ "$(echo "$metainfo" | wc -l)" -eq 1 ] && [ -n "$metainfo" ] || fail "expected one metainfo file"
 
 # Control fields: dependencies computed from the linked libraries, and one version everywhere.
 field() { dpkg-deb -f "$deb" "$1"; }

@@ -3,8 +3,9 @@
 // pixels moved off the key, and how much of the title picture's sky decodes to its key.
 //
 // Usage: snezhki_art OUTPUT_FOLDER            the twenty pictures (normally assets/pictures)
-//        snezhki_art --icons OUTPUT_FOLDER    the desktop icons, OUTPUT_FOLDER/<size>/snezhki.png
-//                                             at every size the menu asks for (normally dist/icons)
+//        snezhki_art --icons OUTPUT_FOLDER    the desktop icons at every size the menu asks for,
+//                                             laid out as in the hicolor theme:
+//                                             OUTPUT_FOLDER/<n>x<n>/apps/snezhki.png (normally dist/icons)
 
 #include <cstdio>
 #include <exception>
@@ -66,7 +67,8 @@ constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 void RenderIcons(const std::string& Folder) {
   for (const int size : kIconSizes) {
-    const std::filesystem::path dir = std::filesystem::path(Folder) / std::to_string(size);
+    const std::string n = std::to_string(size);
+    const std::filesystem::path dir = std::filesystem::path(Folder) / (n + "x" + n) / "apps";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "snezhki.png").string();
     WriteIcon(size, path);
