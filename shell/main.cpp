@@ -1,18 +1,19 @@
 // Program entry: the application, the main form, the message loop.
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "assets/Catalogue.h"
 #include "platform/Application.h"
-#include "platform/sdl/SdlSystem.h"
+#include "platform/sdl/SdlBackend.h"
 #include "shell/MainForm.h"
 
 int main() {
   try {
     // The pictures are decoded while the display opens.
     StartDecodingCatalogue();
-    TSdlSystem System;
-    TApplication Application(System);
+    const std::unique_ptr<ISystem> System = CreateSdlSystem();
+    TApplication Application(*System);
     TMainForm MainForm(Application);
     Application.Run(MainForm);
     return 0;

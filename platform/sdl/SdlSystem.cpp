@@ -9,6 +9,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Presentation.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace {
 
@@ -369,3 +370,5 @@ void TSdlSystem::ShowError(const std::string& Title, const std::string& Text) {
     std::fprintf(stderr, "%s\n", Text.c_str());
   }
 }
+
+std::unique_ptr<ISystem> CreateSdlSystem() { return std::make_unique<TSdlSystem>(); }

@@ -1,6 +1,7 @@
-// The desktop through SDL2: one window that is either borderless desktop full screen, with
-// the drawing surface scaled to fit and black bars, or a sizeable window with the surface
-// shown unscaled and centred. Mouse positions are handed on in drawing-surface pixels.
+// The SDL backend behind CreateSdlSystem (SdlBackend.h), for this folder alone: one window
+// that is either borderless desktop full screen, with the drawing surface scaled to fit and
+// black bars, or a sizeable window with the surface shown unscaled and centred. Mouse
+// positions are handed on in drawing-surface pixels.
 #pragma once
 
 #include <SDL.h>
