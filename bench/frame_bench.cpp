@@ -56,8 +56,9 @@
 #include "game/Match.h"
 #include "game/Random.h"
 #include "game/Scene.h"
+#include "harness/ReplayPlayer.h"
+#include "harness/ScratchFolder.h"
 #include "platform/Canvas.h"
-#include "shell/Replay.h"
 #include "shell/ScoreLine.h"
 
 namespace {

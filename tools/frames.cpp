@@ -2,11 +2,11 @@
 //
 //   frames REPLAY [-o DIR] [--state]
 //
-// Every "frame NAME" line of the replay (see shell/Replay.h, docs/replays.md) is written as
+// Every "frame NAME" line of the replay (see docs/replays.md) is written as
 // DIR/NAME.bmp (24 bits; DIR defaults to the current folder). --state prints the end state
 // on standard output, in the form whole-game tests compare. The game runs with a scratch
 // data folder, so the best-score file starts at 0 and the player's own is never touched.
-// tools/replays/render.sh turns the pictures of the README into PNG with ImageMagick.
+// tools/render-pictures.sh turns the pictures of the README into PNG with ImageMagick.
 #include <SDL.h>
 
 #include <cstdio>
@@ -15,7 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/Replay.h"
+#include "harness/ReplayPlayer.h"
+#include "harness/ScratchFolder.h"
 
 namespace {
 

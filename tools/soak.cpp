@@ -1,5 +1,5 @@
 // soak: runs the real game headless for a long time under seeded random input and reports
-// sprite counts and resident memory along the way (see tools/SoakRun.h for the rules it
+// sprite counts and resident memory along the way (see harness/SoakRun.h for the rules it
 // checks after every turn, and docs/soak.md for figures).
 //
 //   soak [FRAMES] [--seed N] [--every N] [--no-rss-check]
@@ -20,9 +20,10 @@
 #include <string>
 
 #include "game/BestScore.h"
+#include "harness/ScratchFolder.h"
+#include "harness/SoakRun.h"
 #include "platform/Convert.h"
 #include "platform/Files.h"
-#include "tools/SoakRun.h"
 
 namespace {
 

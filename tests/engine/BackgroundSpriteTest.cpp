@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "TestPictures.h"
 #include "engine/BackgroundSprite.h"
+#include "harness/TestPictures.h"
 #include "platform/Surface.h"
 
 namespace {

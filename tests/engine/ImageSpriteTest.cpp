@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "TestPictures.h"
 #include "engine/BackgroundSprite.h"
 #include "engine/ImageSprite.h"
+#include "harness/TestPictures.h"
 #include "platform/Surface.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScratchFolder.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Memo.h"
@@ -20,61 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets or clears an environment variable for the life of the object.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* Name, const char* Value) : FName(Name) {
-    if (const char* old = std::getenv(Name)) FOld = old;
-    if (Value)
-      ::setenv(Name, Value, 1);
-    else
-      ::unsetenv(Name);
-  }
-  ~TScopedEnv() {
-    if (FOld)
-      ::setenv(FName.c_str(), FOld->c_str(), 1);
-    else
-      ::unsetenv(FName.c_str());
-  }
-
- private:
-  std::string FName;
-  std::optional<std::string> FOld;
-};
-
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "snezhki-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    Root = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(Root, ec);
-  }
+  std::string At(const std::string& Name) const { return Scratch.At(Name); }
 
-  std::string At(const std::string& Name) const { return (fs::path(Root) / Name).string(); }
+  static void Put(const std::string& Path, const std::string& Bytes) { TScratchFolder::Put(Path, Bytes); }
+  static std::string Get(const std::string& Path) { return TScratchFolder::Get(Path); }
+  // Every name in a folder, so that a left-over temporary file shows.
+  static std::vector<std::string> Names(const std::string& Folder) { return TScratchFolder::Names(Folder); }
 
-  static void Put(const std::string& Path, const std::string& Bytes) {
-    std::ofstream(Path, std::ios::binary) << Bytes;
-  }
-  static std::string Get(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Every name in Root's folder F, so that a left-over temporary file shows.
-  std::vector<std::string> Names(const std::string& Folder) const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(Folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string Root;
+  TScratchFolder Scratch;
+  const std::string& Root = Scratch.Path();
 };
 
 std::string CreateMessage(const std::string& Path, int ErrorCode) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/TestPictures.h"
 #include "platform/Display.h"
 #include "platform/Exception.h"
 #include "platform/Picture.h"
@@ -10,17 +11,7 @@
 
 namespace {
 
-TPicture Flat(int32_t Width, int32_t Height, TRGB Colour) {
-  // Sized first, then filled: gcc 12 at -O3 takes a growing insert into the empty vector for
-  // a write past its end (-Wstringop-overflow).
-  TPicture p{Width, Height, std::vector<uint8_t>(static_cast<size_t>(Width) * Height * 3)};
-  for (size_t i = 0; i < p.RGB.size(); i += 3) {
-    p.RGB[i] = Colour.R;
-    p.RGB[i + 1] = Colour.G;
-    p.RGB[i + 2] = Colour.B;
-  }
-  return p;
-}
+using testpictures::Plain;
 
 const char* const kCatalogue[] = {"Mouse", "background", "sneg", "s1",  "Man", "sn1", "sn2",
                                   "sn3",   "sn4",        "sn5",  "sn6", "sn7", "sn8", "sn9",
@@ -39,7 +30,7 @@ std::string Recase(const std::string& s, int Mode) {
 
 TEST(PictureCollectionTest, FindImageIgnoresCase) {
   TPictureCollection c;
-  for (const char* name : kCatalogue) c.Add(name, Flat(1, 1, {}), true, {});
+  for (const char* name : kCatalogue) c.Add(name, Plain(1, 1, {}), true, {});
   for (int32_t i = 0; i < c.Count(); ++i) {
     for (int mode : {0, 1, 2}) {
       const std::string asked = Recase(kCatalogue[i], mode);
@@ -53,7 +44,7 @@ TEST(PictureCollectionTest, FindImageIgnoresCase) {
 
 TEST(PictureCollectionTest, UnknownNamesRaiseNotFoundWithTheNameAsked) {
   TPictureCollection c;
-  for (const char* name : kCatalogue) c.Add(name, Flat(1, 1, {}), true, {});
+  for (const char* name : kCatalogue) c.Add(name, Plain(1, 1, {}), true, {});
   for (const char* name : {"sn0", "ss4", "Man ", "", "mouse2", "Sn10"}) {
     EXPECT_EQ(c.IndexOf(name), -1) << name;
     try {
@@ -68,14 +59,14 @@ TEST(PictureCollectionTest, UnknownNamesRaiseNotFoundWithTheNameAsked) {
 // Far more names than buckets: every bucket holds several, and each must still give its own.
 TEST(PictureCollectionTest, ManyNamesShareBucketsYetEachFindsItsOwnItem) {
   TPictureCollection c;
-  for (int i = 0; i < 3000; ++i) c.Add("Pic" + std::to_string(i), Flat(1, 1, {}), true, {});
+  for (int i = 0; i < 3000; ++i) c.Add("Pic" + std::to_string(i), Plain(1, 1, {}), true, {});
   for (int i = 0; i < 3000; ++i) ASSERT_EQ(c.IndexOf("pIC" + std::to_string(i)), i);
   EXPECT_EQ(c.IndexOf("pic3000"), -1);
 }
 
 TEST(PictureCollectionTest, ColorTableHoldsTheSixteenFixedColoursAndZerosElsewhere) {
   TPictureCollection c;
-  c.Add("a", Flat(2, 2, {1, 2, 3}), true, {});
+  c.Add("a", Plain(2, 2, {1, 2, 3}), true, {});
   c.ColorTable.fill(TRGBQuad{9, 9, 9, 9});
   c.BuildColorTable();
   // (index, red, green, blue)
@@ -103,7 +94,7 @@ TEST(PictureItemTest, PatternsFollowTheGrid) {
       {0, 3, 2, {0, 3, 10, 6}}, {20, 0, 0, {}},           {-1, 0, 1, {0, 0, 10, 6}},
   };
   for (const Case& c : cases) {
-    TPictureCollectionItem item("p", Flat(10, 6, {}), true, {});
+    TPictureCollectionItem item("p", Plain(10, 6, {}), true, {});
     item.PatternWidth = c.PatternWidth;
     item.PatternHeight = c.PatternHeight;
     const std::string where = std::to_string(c.PatternWidth) + " x " + std::to_string(c.PatternHeight);
@@ -118,7 +109,7 @@ TEST(PictureItemTest, PatternsFollowTheGrid) {
 
 TEST(PictureItemTest, SurfacesAreMadeCarryTheKeyAndAreDroppedAndRefilled) {
   const TRGB key{125, 195, 255};
-  TPicture picture = Flat(4, 3, {10, 20, 30});
+  TPicture picture = Plain(4, 3, {10, 20, 30});
   TPictureCollectionItem item("111", picture, false, key);
   EXPECT_EQ(item.PatternSurface(0), nullptr);
   item.Restore();  // nothing to refill yet
@@ -148,7 +139,7 @@ TEST(PictureItemTest, SurfacesAreMadeCarryTheKeyAndAreDroppedAndRefilled) {
 TEST(PictureItemTest, PreparedAheadIsTakenOnlyWhileItStillFitsThePicture) {
   // A picture with a key area, so that the key runs matter: left half key, right half colour.
   const TRGB key{0, 0, 0}, colour{200, 100, 50};
-  TPicture picture = Flat(6, 2, colour);
+  TPicture picture = Plain(6, 2, colour);
   for (int32_t y = 0; y < 2; ++y)
     for (int32_t x = 0; x < 3; ++x)
       for (int32_t c = 0; c < 3; ++c) picture.RGB[(static_cast<size_t>(y) * 6 + x) * 3 + c] = 0;
@@ -183,7 +174,7 @@ TEST(PictureItemTest, PreparedAheadIsTakenOnlyWhileItStillFitsThePicture) {
        RGBTo565(0, 0, 0), RGBTo565(1, 2, 3)},
       {"picture replaced",
        [](TPictureCollectionItem& i) {
-         i.Picture = Flat(6, 2, {9, 9, 9});
+         i.Picture = Plain(6, 2, {9, 9, 9});
        },
        RGBTo565(9, 9, 9), RGBTo565(9, 9, 9)},
   };
@@ -203,7 +194,7 @@ TEST(PictureItemTest, PreparedAheadIsTakenOnlyWhileItStillFitsThePicture) {
   }
 
   // A picture that cannot be prepared ahead is reported by Initialize, as without it.
-  TPicture broken = Flat(4, 3, {});
+  TPicture broken = Plain(4, 3, {});
   broken.RGB.resize(4 * 3 * 3 - 1);
   TPictureCollectionItem bad("bad", broken, true, {});
   EXPECT_NO_THROW(bad.PrepareAhead());
@@ -211,7 +202,7 @@ TEST(PictureItemTest, PreparedAheadIsTakenOnlyWhileItStillFitsThePicture) {
 }
 
 TEST(PictureItemTest, APictureShorterThanItsSizeIsAnError) {
-  TPicture broken = Flat(4, 3, {});
+  TPicture broken = Plain(4, 3, {});
   broken.RGB.resize(4 * 3 * 3 - 1);
   TPictureCollectionItem item("bad", broken, true, {});
   EXPECT_THROW(item.Initialize(), EPictureCollectionError);
@@ -226,8 +217,8 @@ struct ImageListFixture : ::testing::Test {
   TDXImageList List;
 
   void SetUp() override {
-    List.Items.Add("Mouse", Flat(3, 3, {255, 255, 255}), true, {192, 192, 192});
-    List.Items.Add("background", Flat(5, 4, {100, 100, 100}), false, {255, 255, 255});
+    List.Items.Add("Mouse", Plain(3, 3, {255, 255, 255}), true, {192, 192, 192});
+    List.Items.Add("background", Plain(5, 4, {100, 100, 100}), false, {255, 255, 255});
   }
   bool AllMade() {
     for (int32_t i = 0; i < List.Items.Count(); ++i)

@@ -1,14 +1,14 @@
 // A short soak: twenty thousand frames of the real game under seeded random mouse moves,
-// presses, clicks and clock steps, checked after every turn (tools/SoakRun.h). tools/soak
+// presses, clicks and clock steps, checked after every turn (harness/SoakRun.h). tools/soak
 // runs the same for a million frames and watches memory; leaks show up under LeakSanitizer
 // in the sanitizer build of this test.
 #include <gtest/gtest.h>
 
 #include "game/BestScore.h"
 #include "game/TempDataHome.h"
+#include "harness/SoakRun.h"
 #include "platform/Convert.h"
 #include "platform/Files.h"
-#include "tools/SoakRun.h"
 
 namespace {
 

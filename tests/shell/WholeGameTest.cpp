@@ -11,8 +11,9 @@
 #include "game/Actors.h"
 #include "game/BestScore.h"
 #include "game/GameState.h"
+#include "harness/ReplayPlayer.h"
+#include "harness/ScratchFolder.h"
 #include "platform/Files.h"
-#include "shell/Replay.h"
 
 namespace {
 

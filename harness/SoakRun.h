@@ -19,7 +19,7 @@
 #include "engine/Sprite.h"
 #include "game/Actors.h"
 #include "game/GameState.h"
-#include "shell/Replay.h"
+#include "harness/ReplayPlayer.h"
 
 // The input's own generator (xorshift64*), apart from the game's, so that the same input
 // seed gives the same input whatever the game draws.

@@ -1,7 +1,8 @@
-// Small pictures drawn as text for the engine's tests: one character a pixel.
+// Small pictures for tests: drawn as text, one character a pixel, or of one colour.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,15 @@ inline TPicture FromRows(const std::vector<std::string>& Rows) {
   return p;
 }
 
-// W x H pixels of one colour.
+// W x H pixels of one colour. Sized first, then filled: gcc 12 at -O3 takes a growing insert
+// into the empty vector for a write past its end (-Wstringop-overflow).
 inline TPicture Plain(int32_t W, int32_t H, TRGB Colour) {
-  TPicture p{W, H, {}};
-  for (int32_t i = 0; i < W * H; ++i) p.RGB.insert(p.RGB.end(), {Colour.R, Colour.G, Colour.B});
+  TPicture p{W, H, std::vector<uint8_t>(static_cast<size_t>(W) * static_cast<size_t>(H) * 3)};
+  for (size_t i = 0; i < p.RGB.size(); i += 3) {
+    p.RGB[i] = Colour.R;
+    p.RGB[i + 1] = Colour.G;
+    p.RGB[i + 2] = Colour.B;
+  }
   return p;
 }
 

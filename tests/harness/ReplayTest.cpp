@@ -1,16 +1,16 @@
 // Replays: reading the text, and playing it back the same way every time.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/GameState.h"
+#include "harness/Replay.h"
+#include "harness/ReplayPlayer.h"
+#include "harness/ScratchFolder.h"
 #include "platform/Exception.h"
-#include "platform/Files.h"
-#include "shell/Replay.h"
 
 namespace {
 
@@ -214,14 +214,6 @@ TEST_F(Replaying, WaitRunsFramesEveryElevenMillisecondsAndJumpOnce) {
   EXPECT_EQ(TimeLeft, -1);
   Player.Wait(0);
   EXPECT_EQ(Player.System.PresentedFrames, 11);
-}
-
-// The replay behind the README's picture of a match, against its recorded end state.
-TEST_F(Replaying, MatchReplayEndsInItsReferenceState) {
-  const std::filesystem::path Replays = std::filesystem::path(__FILE__).parent_path() / "../../tools/replays";
-  const std::string Reference = ReadWholeFile((Replays / "match.state").string());
-  TScratchDataHome DataHome;
-  EXPECT_EQ(PlayReplay(LoadReplay((Replays / "match.replay").string())), Reference);
 }
 
 }  // namespace
