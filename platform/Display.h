@@ -23,11 +23,11 @@ using TDXDrawOptions = uint32_t;
 
 // Notices the display sends to its listeners (the picture list and the sprite engine).
 enum class TDisplayNotice {
-  Destroying,   // the display is going away
-  Initializing, // an initialisation starts
-  Initialized,  // the surfaces exist
-  Restored,     // the surfaces have been refilled
-  Finalized,    // the surfaces are about to go
+  Destroying,    // the display is going away
+  Initializing,  // an initialisation starts
+  Initialized,   // the surfaces exist
+  Restored,      // the surfaces have been refilled
+  Finalized,     // the surfaces are about to go
 };
 
 class IDisplayListener {
@@ -77,9 +77,8 @@ class TDXDraw {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
-  std::array<TRGBQuad, 256> ColorTable{};
-  std::array<TRGBQuad, 256> DefColorTable{};
   // Makes the palette from ColorTable; at 16 bits per pixel it shows nothing.
+  std::array<TRGBQuad, 256> ColorTable{};
   void ApplyPalette();
 
   void RegisterNotify(IDisplayListener* Listener);
@@ -89,7 +88,6 @@ class TDXDraw {
   std::function<void()> OnFinalize;
   std::function<void()> OnClick;
   std::function<void(TMouseButton, TShiftState, int32_t, int32_t)> OnMouseDown;
-  std::function<void(TMouseButton, TShiftState, int32_t, int32_t)> OnMouseUp;
   std::function<void(TShiftState, int32_t, int32_t)> OnMouseMove;
 
   // Called by the application's message dispatch.
@@ -108,7 +106,7 @@ class TDXDraw {
   bool FInTransition = false;  // inside an initialisation, finalisation or restore
   bool FInitializeAsked = false;
   bool FOnInitializeFired = false;
-  bool FLeftDown = false;      // a left press over the display that may become a click
+  bool FLeftDown = false;  // a left press over the display that may become a click
   TCursor FCursor = TCursor::crDefault;
   std::unique_ptr<TSurface> FSurface;
   std::vector<IDisplayListener*> FListeners;
