@@ -14,6 +14,9 @@
 
 enum TDXDrawOption : uint32_t {
   doFullScreen = 1u << 0,
+  // doAllowReboot and doHardware are kept so the game's code reads as it was written; they
+  // change nothing here: neither the display nor the presentation acts on them (doHardware
+  // is never among the options in force).
   doAllowReboot = 1u << 1,
   doCenter = 1u << 2,
   doFlip = 1u << 3,
@@ -42,6 +45,8 @@ struct TDisplayMode {
   int32_t Width = 800;
   int32_t Height = 600;
   int32_t BitCount = 16;
+  // The Fixed flags are kept so the game's code reads as it was written; they change
+  // nothing here: full screen always asks for the one mode above, never for another.
   bool FixedBitCount = true;
   bool FixedRatio = true;
   bool FixedSize = false;
@@ -77,7 +82,8 @@ class TDXDraw {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
-  // Makes the palette from ColorTable; at 16 bits per pixel it shows nothing.
+  // ColorTable and ApplyPalette are kept so the game's code reads as it was written; they
+  // change nothing here: 16-bit surfaces have no palette.
   std::array<TRGBQuad, 256> ColorTable{};
   void ApplyPalette();
 

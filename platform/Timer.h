@@ -24,6 +24,8 @@ class TDXTimer : public IFrameSource {
   void SetEnabled(bool Value);
   uint32_t Interval() const { return FInterval; }
   void SetInterval(uint32_t Value) { FInterval = Value; }
+  // Kept so the game's code reads as it was written; it changes nothing here: frames go on
+  // whether the window is the active one or not.
   bool ActiveOnly = false;
 
   std::function<void(int32_t LagCount)> OnTimer;
