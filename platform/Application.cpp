@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "platform/Exception.h"
-#include "platform/Timer.h"
 
 TApplication::TApplication(ISystem& System) : System(System) {}
 
@@ -28,13 +27,19 @@ void TApplication::Guard(const std::function<void()>& Handler) {
   }
 }
 
-void TApplication::AddTimer(TTimer* Timer) { FTimers.push_back(Timer); }
+void TApplication::AddTimer(ILoopTimer* Timer) { FTimers.push_back(Timer); }
 
-void TApplication::RemoveTimer(TTimer* Timer) { std::erase(FTimers, Timer); }
+void TApplication::RemoveTimer(ILoopTimer* Timer) { std::erase(FTimers, Timer); }
+
+void TApplication::SetFrameSource(IFrameSource* Source) { FFrameSource = Source; }
+
+void TApplication::RemoveFrameSource(IFrameSource* Source) {
+  if (FFrameSource == Source) FFrameSource = nullptr;
+}
 
 bool TApplication::FireDueTimer() {
   const uint32_t now = System.Milliseconds();
-  for (TTimer* timer : FTimers) {
+  for (ILoopTimer* timer : FTimers) {
     if (timer->Due(now)) {
       Guard([&] { timer->Fire(now); });
       return true;
@@ -46,8 +51,23 @@ bool TApplication::FireDueTimer() {
 int32_t TApplication::MillisecondsToNextTimer() {
   const uint32_t now = System.Milliseconds();
   uint32_t next = UINT32_MAX;
-  for (TTimer* timer : FTimers) next = std::min(next, timer->MillisecondsToDue(now));
+  for (ILoopTimer* timer : FTimers) next = std::min(next, timer->MillisecondsToDue(now));
   return next > static_cast<uint32_t>(INT32_MAX) ? -1 : static_cast<int32_t>(next);
+}
+
+uint32_t TApplication::Idle() {
+  if (!FFrameSource) return UINT32_MAX;
+  // A frame that raised asks for no wait: the loop looks again at once.
+  uint32_t wait = 0;
+  Guard([&] {
+    const uint32_t now = System.Milliseconds();
+    wait = FFrameSource->MillisecondsToRun(now);
+    if (wait > 0) return;
+    FFrameSource->Run(now);
+    // The frame may have stopped the timer (a display switch) or changed the interval.
+    wait = FFrameSource ? FFrameSource->MillisecondsToRun(System.Milliseconds()) : UINT32_MAX;
+  });
+  return wait;
 }
 
 bool TApplication::DispatchOne(IMainForm& Form, int32_t TimeoutMs) {
@@ -58,25 +78,21 @@ bool TApplication::DispatchOne(IMainForm& Form, int32_t TimeoutMs) {
 }
 
 void TApplication::ProcessMessages(IMainForm& Form) {
-  while (!FTerminated && !Form.Closed() && DispatchOne(Form, 0)) {
+  while (!Form.Closed() && DispatchOne(Form, 0)) {
   }
-  while (!FTerminated && !Form.Closed() && FireDueTimer()) {
+  while (!Form.Closed() && FireDueTimer()) {
   }
-  if (!FTerminated && !Form.Closed() && OnIdle) Guard([&] { OnIdle(); });
+  if (!Form.Closed()) Idle();
 }
 
 void TApplication::Run(IMainForm& Form) {
   Guard([&] { Form.Show(); });
-  while (!FTerminated && !Form.Closed()) {
-    // Messages first, then timer ticks, and only when neither waits, the idle handler.
+  while (!Form.Closed()) {
+    // Messages first, then timer ticks, and only when neither waits, the frame.
     if (DispatchOne(Form, 0)) continue;
     if (FireDueTimer()) continue;
-    uint32_t wait = UINT32_MAX;
-    if (OnIdle) {
-      wait = 0;
-      Guard([&] { wait = OnIdle ? OnIdle() : UINT32_MAX; });
-    }
-    if (FTerminated || Form.Closed()) break;
+    const uint32_t wait = Idle();
+    if (Form.Closed()) break;
     // Sleep until the next frame or tick is due, or an event comes: the loop never spins.
     const int32_t toTimer = MillisecondsToNextTimer();
     int32_t timeout = wait > static_cast<uint32_t>(INT32_MAX) ? -1 : static_cast<int32_t>(wait);

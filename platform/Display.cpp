@@ -148,14 +148,15 @@ void TDXDraw::HandleEvent(const TInputEvent& Event) {
       const bool second = Event.Clicks >= 2;
       // The second press of a double click starts no click.
       if (Event.Button == TMouseButton::mbLeft) FLeftDown = !second && Event.Inside;
-      if (OnMouseDown) OnMouseDown(Event.Button, Event.Shift | (second ? TShiftState{ssDouble} : TShiftState{0}), Event.X, Event.Y);
+      if (OnMouseDown)
+        OnMouseDown(Event.Button, Event.Shift | (second ? TShiftState{ssDouble} : TShiftState{0}), Event.X,
+                    Event.Y);
       break;
     }
     case K::MouseUp: {
       const bool click = Event.Button == TMouseButton::mbLeft && FLeftDown && Event.Inside;
       if (Event.Button == TMouseButton::mbLeft) FLeftDown = false;
       if (click && OnClick) OnClick();
-      if (OnMouseUp) OnMouseUp(Event.Button, Event.Shift, Event.X, Event.Y);
       break;
     }
     case K::SurfacesLost:

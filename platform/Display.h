@@ -14,6 +14,9 @@
 
 enum TDXDrawOption : uint32_t {
   doFullScreen = 1u << 0,
+  // doAllowReboot and doHardware are kept so the game's code reads as it was written; they
+  // change nothing here: neither the display nor the presentation acts on them (doHardware
+  // is never among the options in force).
   doAllowReboot = 1u << 1,
   doCenter = 1u << 2,
   doFlip = 1u << 3,
@@ -23,11 +26,11 @@ using TDXDrawOptions = uint32_t;
 
 // Notices the display sends to its listeners (the picture list and the sprite engine).
 enum class TDisplayNotice {
-  Destroying,   // the display is going away
-  Initializing, // an initialisation starts
-  Initialized,  // the surfaces exist
-  Restored,     // the surfaces have been refilled
-  Finalized,    // the surfaces are about to go
+  Destroying,    // the display is going away
+  Initializing,  // an initialisation starts
+  Initialized,   // the surfaces exist
+  Restored,      // the surfaces have been refilled
+  Finalized,     // the surfaces are about to go
 };
 
 class IDisplayListener {
@@ -42,6 +45,8 @@ struct TDisplayMode {
   int32_t Width = 800;
   int32_t Height = 600;
   int32_t BitCount = 16;
+  // The Fixed flags are kept so the game's code reads as it was written; they change
+  // nothing here: full screen always asks for the one mode above, never for another.
   bool FixedBitCount = true;
   bool FixedRatio = true;
   bool FixedSize = false;
@@ -77,9 +82,9 @@ class TDXDraw {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
+  // ColorTable and ApplyPalette are kept so the game's code reads as it was written; they
+  // change nothing here: 16-bit surfaces have no palette.
   std::array<TRGBQuad, 256> ColorTable{};
-  std::array<TRGBQuad, 256> DefColorTable{};
-  // Makes the palette from ColorTable; at 16 bits per pixel it shows nothing.
   void ApplyPalette();
 
   void RegisterNotify(IDisplayListener* Listener);
@@ -89,7 +94,6 @@ class TDXDraw {
   std::function<void()> OnFinalize;
   std::function<void()> OnClick;
   std::function<void(TMouseButton, TShiftState, int32_t, int32_t)> OnMouseDown;
-  std::function<void(TMouseButton, TShiftState, int32_t, int32_t)> OnMouseUp;
   std::function<void(TShiftState, int32_t, int32_t)> OnMouseMove;
 
   // Called by the application's message dispatch.
@@ -108,7 +112,7 @@ class TDXDraw {
   bool FInTransition = false;  // inside an initialisation, finalisation or restore
   bool FInitializeAsked = false;
   bool FOnInitializeFired = false;
-  bool FLeftDown = false;      // a left press over the display that may become a click
+  bool FLeftDown = false;  // a left press over the display that may become a click
   TCursor FCursor = TCursor::crDefault;
   std::unique_ptr<TSurface> FSurface;
   std::vector<IDisplayListener*> FListeners;

@@ -117,6 +117,8 @@ class TPictureCollection {
   int32_t IndexOf(std::string_view Name) const;
 
   // 256 entries: sixteen fixed colours and the colours of the pictures' own palettes.
+  // Kept so the game's code reads as it was written; it changes nothing here: the table
+  // only feeds the display's palette, and 16-bit surfaces have no palette.
   std::array<TRGBQuad, 256> ColorTable{};
   void BuildColorTable();
 

@@ -15,10 +15,8 @@ struct TInputEvent {
     MouseDown,
     MouseUp,
     KeyDown,
-    Quit,             // the window's close command
-    SurfacesLost,     // the presentation lost its textures or device
-    Activated,        // the window became the active one
-    Deactivated,
+    Quit,          // the window's close command
+    SurfacesLost,  // the presentation lost its textures or device
   };
   TKind Kind = TKind::MouseMove;
   // Mouse events: position in drawing-surface pixels (the backend maps window pixels).
@@ -34,7 +32,7 @@ struct TInputEvent {
 // How the display wants to be shown.
 struct TVideoRequest {
   bool FullScreen = true;
-  int32_t Width = 800;   // full screen: the mode; window: the drawing surface's size
+  int32_t Width = 800;  // full screen: the mode; window: the drawing surface's size
   int32_t Height = 600;
   int32_t BitCount = 16;
   bool CursorVisible = false;

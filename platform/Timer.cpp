@@ -2,39 +2,30 @@
 
 #include <algorithm>
 
-#include "platform/Application.h"
+TDXTimer::TDXTimer(TApplication& Application) : FApplication(Application) {
+  FApplication.SetFrameSource(this);
+}
 
-TDXTimer::TDXTimer(TApplication& Application) : FApplication(Application) {}
-
-TDXTimer::~TDXTimer() { SetEnabled(false); }
+TDXTimer::~TDXTimer() { FApplication.RemoveFrameSource(this); }
 
 void TDXTimer::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
   if (FEnabled) FOldTime = FApplication.System.Milliseconds();
-  UpdateIdleHook();
 }
 
-void TDXTimer::UpdateIdleHook() {
-  if (FEnabled) {
-    FApplication.OnIdle = [this] { return DoIdle(); };
-  } else {
-    FApplication.OnIdle = nullptr;
-  }
-}
-
-uint32_t TDXTimer::DoIdle() {
-  const uint32_t now = FApplication.System.Milliseconds();
+uint32_t TDXTimer::MillisecondsToRun(uint32_t Now) const {
+  if (!FEnabled) return UINT32_MAX;
   // Unsigned difference: right across the wrap of the 32-bit clock.
-  const uint32_t elapsed = now - FOldTime;
-  if (elapsed < FInterval) return FInterval - elapsed;
-  FOldTime = now;
+  const uint32_t elapsed = Now - FOldTime;
+  return elapsed < FInterval ? FInterval - elapsed : 0;
+}
+
+void TDXTimer::Run(uint32_t Now) {
+  const uint32_t elapsed = Now - FOldTime;
+  FOldTime = Now;
   const uint32_t lag = std::max<uint32_t>(elapsed / std::max<uint32_t>(FInterval, 1), 1);
   if (OnTimer) OnTimer(static_cast<int32_t>(lag));
-  // The handler may have stopped the timer (a display switch) or changed the interval.
-  if (!FEnabled) return UINT32_MAX;
-  const uint32_t spent = FApplication.System.Milliseconds() - FOldTime;
-  return spent < FInterval ? FInterval - spent : 0;
 }
 
 TTimer::TTimer(TApplication& Application) : FApplication(Application) {

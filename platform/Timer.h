@@ -1,18 +1,20 @@
 // The two timers of the form: the frame timer, driven by the application's idle time, and
-// an ordinary timer whose ticks arrive like messages between frames.
+// an ordinary timer whose ticks arrive like messages between frames. Both register with
+// the application for their lifetime and answer its loop through the interfaces it
+// declares.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-class TApplication;
+#include "platform/Application.h"
 
-// Fires OnTimer from the idle handler when at least Interval milliseconds have passed
-// since the previous frame, with LagCount = whole intervals passed (at least 1).
-class TDXTimer {
+// Fires OnTimer in the idle time when at least Interval milliseconds have passed since the
+// previous frame, with LagCount = whole intervals passed (at least 1).
+class TDXTimer : public IFrameSource {
  public:
   explicit TDXTimer(TApplication& Application);
-  ~TDXTimer();
+  ~TDXTimer() override;
   TDXTimer(const TDXTimer&) = delete;
   TDXTimer& operator=(const TDXTimer&) = delete;
 
@@ -22,16 +24,17 @@ class TDXTimer {
   void SetEnabled(bool Value);
   uint32_t Interval() const { return FInterval; }
   void SetInterval(uint32_t Value) { FInterval = Value; }
+  // Kept so the game's code reads as it was written; it changes nothing here: frames go on
+  // whether the window is the active one or not.
   bool ActiveOnly = false;
 
   std::function<void(int32_t LagCount)> OnTimer;
 
-  // One idle call; returns the milliseconds until the next frame is due.
-  uint32_t DoIdle();
+  // Used by the application's loop. A stopped timer never wants to run.
+  uint32_t MillisecondsToRun(uint32_t Now) const override;
+  void Run(uint32_t Now) override;
 
  private:
-  void UpdateIdleHook();
-
   TApplication& FApplication;
   bool FEnabled = false;
   uint32_t FInterval = 1000;
@@ -39,10 +42,10 @@ class TDXTimer {
 };
 
 // Ticks every Interval milliseconds while enabled; ticks do not pile up when late.
-class TTimer {
+class TTimer : public ILoopTimer {
  public:
   explicit TTimer(TApplication& Application);
-  ~TTimer();
+  ~TTimer() override;
   TTimer(const TTimer&) = delete;
   TTimer& operator=(const TTimer&) = delete;
 
@@ -53,9 +56,9 @@ class TTimer {
   std::function<void()> OnTimer;
 
   // Used by the application's loop.
-  bool Due(uint32_t Now) const;
-  uint32_t MillisecondsToDue(uint32_t Now) const;
-  void Fire(uint32_t Now);
+  bool Due(uint32_t Now) const override;
+  uint32_t MillisecondsToDue(uint32_t Now) const override;
+  void Fire(uint32_t Now) override;
 
  private:
   void Restart();

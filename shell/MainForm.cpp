@@ -104,7 +104,6 @@ void TMainForm::FormCreate() {
     ImageList.Items.BuildColorTable();
     DXDraw.SetCursor(TCursor::crNone);
     DXDraw.ColorTable = ImageList.Items.ColorTable;
-    DXDraw.DefColorTable = ImageList.Items.ColorTable;
     DXDraw.ApplyPalette();
     BuildScene(*DXSpriteEngine.Engine(), ImageList.Items);
   });

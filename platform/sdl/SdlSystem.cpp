@@ -164,16 +164,9 @@ bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
       Out.Kind = K::SurfacesLost;
       return true;
     case SDL_WINDOWEVENT:
-      if (In.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        FActive = true;
-        Out.Kind = K::Activated;
-        return true;
-      }
-      if (In.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        FActive = false;
-        Out.Kind = K::Deactivated;
-        return true;
-      }
+      // Focus only decides whether a full-screen frame is shown; the form hears nothing of it.
+      if (In.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FActive = true;
+      if (In.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FActive = false;
       return false;
     default:
       return false;

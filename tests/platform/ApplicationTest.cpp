@@ -1,9 +1,9 @@
-#include "platform/Application.h"
-
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/Timer.h"
 #include "platform/headless/HeadlessSystem.h"
@@ -77,4 +77,82 @@ TEST(ApplicationTest, RunShowsTheFormWaitsForDueTimesAndEndsWhenTheFormCloses) {
   // loop slept to each due time instead of spinning, and the clock ticked in between.
   EXPECT_EQ(System.Now, 200u * 11u);
   EXPECT_EQ(ticks, 2);
+}
+
+namespace {
+
+// A tick and a frame source that write into one log, so the order of the loop shows.
+struct LoggedTick : ILoopTimer {
+  std::vector<std::string>& Log;
+  uint32_t DueAt;
+  bool Fired = false;
+  LoggedTick(std::vector<std::string>& Log, uint32_t DueAt) : Log(Log), DueAt(DueAt) {}
+  bool Due(uint32_t Now) const override { return !Fired && Now >= DueAt; }
+  uint32_t MillisecondsToDue(uint32_t Now) const override {
+    return Fired ? UINT32_MAX : Now >= DueAt ? 0 : DueAt - Now;
+  }
+  void Fire(uint32_t) override {
+    Fired = true;
+    Log.push_back("tick");
+  }
+};
+
+struct LoggedFrames : IFrameSource {
+  std::vector<std::string>& Log;
+  uint32_t NextAt;
+  explicit LoggedFrames(std::vector<std::string>& Log, uint32_t NextAt = 0) : Log(Log), NextAt(NextAt) {}
+  uint32_t MillisecondsToRun(uint32_t Now) const override { return Now >= NextAt ? 0 : NextAt - Now; }
+  void Run(uint32_t Now) override {
+    Log.push_back("frame");
+    NextAt = Now + 5;
+  }
+};
+
+struct LoggedForm : FakeForm {
+  std::vector<std::string>& Log;
+  explicit LoggedForm(std::vector<std::string>& Log) : Log(Log) {}
+  void DispatchEvent(const TInputEvent& Event) override {
+    FakeForm::DispatchEvent(Event);
+    Log.push_back("event");
+  }
+};
+
+}  // namespace
+
+TEST(ApplicationTest, ProcessMessagesTakesEventsThenDueTicksThenOneFrame) {
+  THeadlessSystem System;
+  TApplication Application(System);
+  std::vector<std::string> Log;
+  LoggedForm Form(Log);
+  LoggedTick Tick(Log, 10);
+  LoggedFrames Frames(Log);
+  Application.AddTimer(&Tick);
+  Application.SetFrameSource(&Frames);
+  System.Now = 10;
+  System.MouseMove(1, 1);
+  System.MouseMove(2, 2);
+  Application.ProcessMessages(Form);
+  EXPECT_EQ(Log, (std::vector<std::string>{"event", "event", "tick", "frame"}));
+  // Nothing queued, no tick due and the frame 5 ms away: the idle call only answers the wait.
+  Log.clear();
+  System.Advance(2);
+  Application.ProcessMessages(Form);
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(Application.Idle(), 3u);
+  Application.RemoveTimer(&Tick);
+}
+
+TEST(ApplicationTest, OnlyTheRegisteredFrameSourceTakesItselfAway) {
+  THeadlessSystem System;
+  TApplication Application(System);
+  std::vector<std::string> Log;
+  LoggedFrames Registered(Log), Other(Log);
+  Application.SetFrameSource(&Registered);
+  Application.RemoveFrameSource(&Other);
+  Application.Idle();
+  EXPECT_EQ(Log, std::vector<std::string>{"frame"}) << "another source cannot clear the idle time";
+  Application.RemoveFrameSource(&Registered);
+  System.Advance(5);
+  EXPECT_EQ(Application.Idle(), UINT32_MAX);
+  EXPECT_EQ(Log, std::vector<std::string>{"frame"});
 }

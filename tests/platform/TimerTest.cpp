@@ -1,10 +1,9 @@
-#include "platform/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Timer.h"
 #include "platform/headless/HeadlessSystem.h"
 
 namespace {
@@ -21,7 +20,7 @@ struct TimerFixture : ::testing::Test {
   // One idle call after Elapsed milliseconds.
   void IdleAfter(uint32_t Elapsed) {
     System.Advance(Elapsed);
-    Application.OnIdle();
+    Application.Idle();
   }
 };
 
@@ -60,12 +59,13 @@ TEST_F(TimerFixture, EnablingTakesNowAsThePreviousFrameAndRepeatingItChangesNoth
   Timer.SetEnabled(true);
   System.Now = 150;
   Timer.SetEnabled(true);  // already enabled: the previous frame stays at 100
-  Application.OnIdle();
+  Application.Idle();
   EXPECT_EQ(Lags, std::vector<int32_t>{4});  // 50 ms since 100
 
   Timer.SetEnabled(false);
-  EXPECT_FALSE(Application.OnIdle) << "a stopped timer is no idle handler";
   System.Now = 1000;
+  EXPECT_EQ(Application.Idle(), UINT32_MAX) << "a stopped timer asks for no idle time";
+  EXPECT_EQ(Lags, std::vector<int32_t>{4}) << "a stopped timer runs no frame";
   Timer.SetEnabled(true);
   Lags.clear();
   IdleAfter(10);
@@ -87,7 +87,7 @@ TEST_F(TimerFixture, IdleAnswersTheTimeToTheNextFrame) {
   System.Now = 0;
   Timer.SetEnabled(true);
   System.Now = 4;
-  EXPECT_EQ(Application.OnIdle(), 7u);
+  EXPECT_EQ(Application.Idle(), 7u);
 }
 
 TEST(TTimerTest, TicksEverySecondWithoutPilingUp) {
