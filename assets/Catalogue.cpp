@@ -1,15 +1,6 @@
 #include "assets/Catalogue.h"
 
-#include <future>
-#include <memory>
-#include <mutex>
-#include <stdexcept>
-#include <system_error>
-#include <vector>
-
 #include "assets/EmbeddedPictures.h"
-#include "platform/Picture.h"
-#include "platform/Thread.h"
 
 std::span<const uint8_t> CatalogueData(size_t Index) {
   // In the order of CatalogueEntries; both come from pictures.list.
@@ -17,13 +8,8 @@ std::span<const uint8_t> CatalogueData(size_t Index) {
   return data.at(Index);
 }
 
-namespace {
-
-using TItems = std::vector<std::unique_ptr<TPictureCollectionItem>>;
-
-// The twenty items, decoded; made ready for the display too when Prepare is set.
-TItems DecodeCatalogue(bool Prepare) {
-  TItems items;
+TCatalogueItems DecodeCatalogue(bool Prepare) {
+  TCatalogueItems items;
   items.reserve(CatalogueEntries.size());
   for (size_t i = 0; i < CatalogueEntries.size(); ++i) {
     const TCatalogueEntry& e = CatalogueEntries[i];
@@ -36,31 +22,6 @@ TItems DecodeCatalogue(bool Prepare) {
   return items;
 }
 
-std::mutex StartedMutex;
-std::future<TItems> Started;
-
-}  // namespace
-
-void StartDecodingCatalogue() {
-  const std::lock_guard lock(StartedMutex);
-  // Done ahead, the display's preparation of the pictures is off the start-up's path too.
-  if (Started.valid()) return;
-  try {
-    Started = std::async(std::launch::async, [] {
-      const TThreadScope scope;
-      return DecodeCatalogue(true);
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: LoadCatalogue decodes the pictures itself, as it would anyway.
-  }
-}
-
 void LoadCatalogue(TPictureCollection& Items) {
-  std::future<TItems> started;
-  {
-    const std::lock_guard lock(StartedMutex);
-    started = std::move(Started);
-  }
-  TItems items = started.valid() ? started.get() : DecodeCatalogue(false);
-  for (auto& item : items) Items.Add(std::move(item));
+  for (auto& item : DecodeCatalogue(false)) Items.Add(std::move(item));
 }

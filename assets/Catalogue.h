@@ -1,18 +1,19 @@
 // The game's pictures, in the order of the image list. Each entry gives the settings
 // of its list item; the picture files themselves (assets/pictures/) are embedded in the
-// program, and LoadCatalogue decodes them into a picture collection.
+// program, and DecodeCatalogue decodes them into items of a picture collection.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/Picture.h"
 #include "platform/Types.h"
-
-class TPictureCollection;
 
 struct TCatalogueEntry {
   std::string_view Name;
@@ -33,12 +34,14 @@ inline std::string CatalogueFileName(const TCatalogueEntry& Entry) {
 // The embedded file of CatalogueEntries[Index], as stored.
 std::span<const uint8_t> CatalogueData(size_t Index);
 
+using TCatalogueItems = std::vector<std::unique_ptr<TPictureCollectionItem>>;
+
+// Decodes every picture into an item, in list order, with its name and key. With Prepare,
+// each is made ready for the display as well (PrepareAhead): start-up decodes the pictures
+// ahead on a thread of its own (shell/PictureLoading.h), and that work is then off its path
+// too. A picture that fails to decode raises EPictureCollectionError.
+TCatalogueItems DecodeCatalogue(bool Prepare);
+
 // Decodes every picture and adds it to Items, in list order, with its name and key.
 // A picture that fails to decode raises EPictureCollectionError.
 void LoadCatalogue(TPictureCollection& Items);
-
-// Starts decoding the whole catalogue on a thread of its own, so that the work runs while
-// the program opens its display; the pictures are prepared for the display there as well
-// (PrepareAhead). The next LoadCatalogue then takes those pictures (and their error, if one
-// failed) instead of decoding again. A second start before that does nothing.
-void StartDecodingCatalogue();

@@ -2,15 +2,15 @@
 #include <cstdio>
 #include <exception>
 
-#include "assets/Catalogue.h"
 #include "platform/Application.h"
 #include "platform/sdl/SdlSystem.h"
 #include "shell/MainForm.h"
+#include "shell/PictureLoading.h"
 
 int main() {
   try {
     // The pictures are decoded while the display opens.
-    StartDecodingCatalogue();
+    StartDecodingPictures();
     TSdlSystem System;
     TApplication Application(System);
     TMainForm MainForm(Application);
