@@ -4,11 +4,11 @@
 #include <numbers>
 #include <vector>
 
-#include "assets/Catalogue.h"
 #include "game/BestScore.h"
 #include "game/GameState.h"
 #include "game/Random.h"
 #include "game/Scene.h"
+#include "shell/PictureLoading.h"
 #include "shell/ScoreLine.h"
 
 namespace {
@@ -51,7 +51,7 @@ TMainForm::TMainForm(TApplication& Application)
 
   DXSpriteEngine.SetDXDraw(&DXDraw);
 
-  LoadCatalogue(ImageList.Items);
+  LoadPictures(ImageList.Items);
   ImageList.SetDXDraw(&DXDraw);
   SetIcon();
 

@@ -3,15 +3,15 @@
 #include <exception>
 #include <memory>
 
-#include "assets/Catalogue.h"
 #include "platform/Application.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/MainForm.h"
+#include "shell/PictureLoading.h"
 
 int main() {
   try {
     // The pictures are decoded while the display opens.
-    StartDecodingCatalogue();
+    StartDecodingPictures();
     const std::unique_ptr<ISystem> System = CreateSdlSystem();
     TApplication Application(*System);
     TMainForm MainForm(Application);

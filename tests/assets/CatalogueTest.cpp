@@ -230,24 +230,3 @@ TEST_F(CatalogueTest, TheSnowflakeIsAFourPixelDotInTheMiddle) {
 }
 
 }  // namespace
-
-TEST_F(CatalogueTest, DecodingStartedAheadGivesTheSamePicturesOnce) {
-  // Started twice: the second start must not start another decoding or lose the first.
-  StartDecodingCatalogue();
-  StartDecodingCatalogue();
-  TPictureCollection ahead;
-  LoadCatalogue(ahead);
-  // The decoding ahead is used up: the next load decodes afresh and still gets them all.
-  TPictureCollection again;
-  LoadCatalogue(again);
-  for (TPictureCollection* loaded : {&ahead, &again}) {
-    ASSERT_EQ(loaded->Count(), Items->Count());
-    for (int32_t i = 0; i < Items->Count(); ++i) {
-      SCOPED_TRACE((*Items)[i].Name);
-      EXPECT_EQ((*loaded)[i].Name, (*Items)[i].Name);
-      EXPECT_EQ((*loaded)[i].Transparent, (*Items)[i].Transparent);
-      EXPECT_EQ((*loaded)[i].Picture.Width, (*Items)[i].Picture.Width);
-      EXPECT_EQ((*loaded)[i].Picture.RGB, (*Items)[i].Picture.RGB);
-    }
-  }
-}

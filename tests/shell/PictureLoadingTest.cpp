@@ -1,0 +1,31 @@
+// The pictures at start-up: decoded ahead on a thread of their own while the display opens,
+// then taken by the form.
+#include <gtest/gtest.h>
+
+#include "assets/Catalogue.h"
+#include "platform/Picture.h"
+#include "shell/PictureLoading.h"
+
+TEST(PictureLoading, DecodingStartedAheadGivesTheSamePicturesOnce) {
+  // The catalogue decoded in place, as the pictures to compare with.
+  TPictureCollection Items;
+  LoadCatalogue(Items);
+  // Started twice: the second start must not start another decoding or lose the first.
+  StartDecodingPictures();
+  StartDecodingPictures();
+  TPictureCollection ahead;
+  LoadPictures(ahead);
+  // The decoding ahead is used up: the next load decodes afresh and still gets them all.
+  TPictureCollection again;
+  LoadPictures(again);
+  for (TPictureCollection* loaded : {&ahead, &again}) {
+    ASSERT_EQ(loaded->Count(), Items.Count());
+    for (int32_t i = 0; i < Items.Count(); ++i) {
+      SCOPED_TRACE(Items[i].Name);
+      EXPECT_EQ((*loaded)[i].Name, Items[i].Name);
+      EXPECT_EQ((*loaded)[i].Transparent, Items[i].Transparent);
+      EXPECT_EQ((*loaded)[i].Picture.Width, Items[i].Picture.Width);
+      EXPECT_EQ((*loaded)[i].Picture.RGB, Items[i].Picture.RGB);
+    }
+  }
+}
