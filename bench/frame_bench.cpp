@@ -51,6 +51,7 @@
 #include "assets/Catalogue.h"
 #include "engine/BackgroundSprite.h"
 #include "engine/ImageSprite.h"
+#include "engine/PixelHitTest.h"
 #include "game/Actors.h"
 #include "game/GameState.h"
 #include "game/Match.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/ImageSprite.h"
+#include "engine/PixelHitTest.h"
 #include "engine/Sprite.h"
 #include "platform/Surface.h"
 
