@@ -50,6 +50,7 @@
 
 #include "assets/Catalogue.h"
 #include "engine/BackgroundSprite.h"
+#include "engine/Geometry.h"
 #include "engine/ImageSprite.h"
 #include "engine/PixelHitTest.h"
 #include "game/Actors.h"
