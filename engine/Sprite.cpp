@@ -169,15 +169,6 @@ int32_t TSprite::CheckCollisions() {
   return e.FHitCount;
 }
 
-void TSprite::CollisionVisit() {
-  if (!Collidable || FEngine == nullptr) return;
-  TSpriteEngine& e = *FEngine;
-  TestAgainstChecker(e);
-  // The stop flag only keeps the walk out of this sprite's children; the loops above go on.
-  if (e.FCollisionStop) return;
-  CollisionVisitChildren(e);
-}
-
 inline void TSprite::TestAgainstChecker(TSpriteEngine& Engine) {
   TSprite* checker = Engine.FChecker;
   if (this == checker || !RectsOverlap(GetBounds(), Engine.FCheckerRect)) return;
@@ -188,17 +179,20 @@ inline void TSprite::TestAgainstChecker(TSpriteEngine& Engine) {
   }
 }
 
+inline void TSprite::CollisionVisit(TSpriteEngine& Engine) {
+  if (!Collidable) return;
+  TestAgainstChecker(Engine);
+  // The stop flag only keeps the walk out of this sprite's children; the loops above go on.
+  if (!Engine.FCollisionStop && !FChildren.empty()) CollisionVisitChildren(Engine);
+}
+
 void TSprite::CollisionVisitChildren(TSpriteEngine& Engine) {
   const size_t n = FChildren.size();
   // Hooks may append children, which can move the list: it is read anew for every child.
   for (size_t i = 0; i < n; ++i) {
     if (i + kPrefetchAhead < n) PrefetchSprite(FChildren[i + kPrefetchAhead].get());
-    // CollisionVisit of the child, written out: most children are leaves. A child's engine
-    // is its parent's (or the parent itself), so Engine needs no reading.
-    TSprite* child = FChildren[i].get();
-    if (!child->Collidable) continue;
-    child->TestAgainstChecker(Engine);
-    if (!Engine.FCollisionStop && !child->FChildren.empty()) child->CollisionVisitChildren(Engine);
+    // Inlined here: most children are leaves, and a leaf's visit costs no call.
+    FChildren[i]->CollisionVisit(Engine);
   }
 }
 

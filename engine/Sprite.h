@@ -102,11 +102,11 @@ class TSprite {
   // number of hits (0, and nothing happens, when dead, not collidable or in no engine).
   int32_t CheckCollisions();
 
-  // The walks. Each takes a list's count once per level and visits by index, so sprites
-  // made during a walk in a list already under way are not reached by that walk.
+  // The moving and drawing walks. Each of them, and the collision walk of CheckCollisions,
+  // takes a list's count once per level and visits by index, so sprites made during a walk
+  // in a list already under way are not reached by that walk.
   void MoveTree(int32_t Step);
   void DrawTree();
-  void CollisionVisit();
 
   // Hooks, in slot order.
   // A hit during this sprite's CheckCollisions; Stop keeps the walk out of Other's children.
@@ -143,8 +143,11 @@ class TSprite {
   // Takes Child out of this sprite's lists and hands over its ownership.
   std::unique_ptr<TSprite> DetachChild(TSprite* Child);
   void InsertByDepth(TSprite* Child);
-  // CollisionVisit for the children present when called, in creation order. Every sprite
-  // below the root belongs to Engine, the root's engine.
+  // One sprite's part of a collision walk: unless it is not collidable, the sprite itself
+  // and then its children. Every sprite below the root belongs to Engine, the root's engine,
+  // so no sprite's own engine needs reading.
+  void CollisionVisit(TSpriteEngine& Engine);
+  // CollisionVisit for the children present when called, in creation order.
   void CollisionVisitChildren(TSpriteEngine& Engine);
   // The part of CollisionVisit for the sprite itself.
   void TestAgainstChecker(TSpriteEngine& Engine);
