@@ -214,22 +214,28 @@ TEST(PixelHitTestRectangles, PicturesAtTheEndsOfTheRangeAreFarApart) {
 
 // ---- failures ----
 
+// A lock fails on a surface that is locked already: here the test holds that lock itself.
 TEST(PixelHitTestFailures, AFailedLockIsNoHitAndLeavesNothingLocked) {
-  for (int refusing = 1; refusing <= 2; ++refusing) {
+  for (int held = 1; held <= 2; ++held) {
     TSurface s1 = SolidSurface(4, 4);
     TSurface s2 = SolidSurface(4, 4);
-    (refusing == 1 ? s1 : s2).RefuseLocks = true;
-    EXPECT_FALSE(PixelHitTest(&s1, &s2, s1.ClientRect(), s2.ClientRect(), {0, 0}, {1, 1})) << refusing;
-    EXPECT_FALSE(s1.Locked() || s2.Locked()) << refusing;
+    TSurface& locked = held == 1 ? s1 : s2;
+    TSurface& other = held == 1 ? s2 : s1;
+    TLockedRect hold;
+    ASSERT_TRUE(locked.Lock(locked.ClientRect(), hold)) << held;
+    EXPECT_FALSE(PixelHitTest(&s1, &s2, s1.ClientRect(), s2.ClientRect(), {0, 0}, {1, 1})) << held;
+    EXPECT_FALSE(other.Locked()) << held;
+    // A surface locked elsewhere stays locked by its owner.
+    EXPECT_TRUE(locked.Locked()) << held;
+    locked.Unlock();
   }
-  // A surface locked elsewhere stays locked by its owner.
-  TSurface s1 = SolidSurface(4, 4);
-  TSurface s2 = SolidSurface(4, 4);
+  // Two pictures on one surface that is locked elsewhere: no hit either, and the lock stays.
+  TSurface s = SolidSurface(4, 4);
   TLockedRect held;
-  ASSERT_TRUE(s2.Lock(s2.ClientRect(), held));
-  EXPECT_FALSE(PixelHitTest(&s1, &s2, s1.ClientRect(), s2.ClientRect(), {0, 0}, {1, 1}));
-  EXPECT_FALSE(s1.Locked());
-  EXPECT_TRUE(s2.Locked());
+  ASSERT_TRUE(s.Lock(s.ClientRect(), held));
+  EXPECT_FALSE(PixelHitTest(&s, &s, s.ClientRect(), s.ClientRect(), {0, 0}, {1, 1}));
+  EXPECT_TRUE(s.Locked());
+  s.Unlock();
 }
 
 }  // namespace
