@@ -50,7 +50,9 @@
 
 #include "assets/Catalogue.h"
 #include "engine/BackgroundSprite.h"
+#include "engine/Geometry.h"
 #include "engine/ImageSprite.h"
+#include "engine/PixelHitTest.h"
 #include "game/Actors.h"
 #include "game/GameState.h"
 #include "game/Match.h"

@@ -1,23 +1,8 @@
 #include "engine/Sprite.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <string>
-
-int32_t PosMod(int32_t A, int32_t B) {
-  // Widened so that INT32_MIN mod -1 cannot trap.
-  const int64_t r = static_cast<int64_t>(A) % B;
-  return static_cast<int32_t>(r < 0 ? r + B : r);
-}
-
-int32_t TruncPosWrapped(double Value) {
-  const double t = std::trunc(Value);
-  if (!std::isfinite(t)) return 0;
-  // fmod is exact, so this keeps the low 32 bits of any representable integer.
-  const double low = std::fmod(t, 4294967296.0);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(low)));
-}
 
 namespace {
 
@@ -184,15 +169,6 @@ int32_t TSprite::CheckCollisions() {
   return e.FHitCount;
 }
 
-void TSprite::CollisionVisit() {
-  if (!Collidable || FEngine == nullptr) return;
-  TSpriteEngine& e = *FEngine;
-  TestAgainstChecker(e);
-  // The stop flag only keeps the walk out of this sprite's children; the loops above go on.
-  if (e.FCollisionStop) return;
-  CollisionVisitChildren(e);
-}
-
 inline void TSprite::TestAgainstChecker(TSpriteEngine& Engine) {
   TSprite* checker = Engine.FChecker;
   if (this == checker || !RectsOverlap(GetBounds(), Engine.FCheckerRect)) return;
@@ -203,17 +179,20 @@ inline void TSprite::TestAgainstChecker(TSpriteEngine& Engine) {
   }
 }
 
+inline void TSprite::CollisionVisit(TSpriteEngine& Engine) {
+  if (!Collidable) return;
+  TestAgainstChecker(Engine);
+  // The stop flag only keeps the walk out of this sprite's children; the loops above go on.
+  if (!Engine.FCollisionStop && !FChildren.empty()) CollisionVisitChildren(Engine);
+}
+
 void TSprite::CollisionVisitChildren(TSpriteEngine& Engine) {
   const size_t n = FChildren.size();
   // Hooks may append children, which can move the list: it is read anew for every child.
   for (size_t i = 0; i < n; ++i) {
     if (i + kPrefetchAhead < n) PrefetchSprite(FChildren[i + kPrefetchAhead].get());
-    // CollisionVisit of the child, written out: most children are leaves. A child's engine
-    // is its parent's (or the parent itself), so Engine needs no reading.
-    TSprite* child = FChildren[i].get();
-    if (!child->Collidable) continue;
-    child->TestAgainstChecker(Engine);
-    if (!Engine.FCollisionStop && !child->FChildren.empty()) child->CollisionVisitChildren(Engine);
+    // Inlined here: most children are leaves, and a leaf's visit costs no call.
+    FChildren[i]->CollisionVisit(Engine);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Geometry.h"
 #include "platform/Exception.h"
 #include "platform/Surface.h"
 #include "platform/Types.h"
@@ -31,26 +32,6 @@ class TSpriteEngine;
 class ESpriteError : public Exception {
   using Exception::Exception;
 };
-
-// True when the rectangles share at least one pixel; touching edges do not overlap, and a
-// rectangle of zero width or height overlaps another only when it lies strictly inside it.
-inline bool RectsOverlap(const TRect& A, const TRect& B) {
-  // All four compared without branching: in a collision walk over scattered sprites the
-  // answers follow no pattern a branch predictor could learn.
-  return (A.Left < B.Right) & (A.Right > B.Left) & (A.Top < B.Bottom) & (A.Bottom > B.Top);
-}
-// A mod B with the result in 0 .. B - 1 for B > 0, also for negative A. B must not be 0.
-int32_t PosMod(int32_t A, int32_t B);
-// A position in display pixels as an integer, truncated toward zero; positions beyond the
-// 32-bit range keep the low 32 bits of the truncated value (TruncPosWrapped does that part;
-// it gives the same answer for every value).
-int32_t TruncPosWrapped(double Value);
-inline int32_t TruncPos(double Value) {
-  // Every sprite's bounds come through here in every collision walk: positions that fit are
-  // truncated at once, inline; only far-off ones take the wrapping path.
-  if (Value > -2147483649.0 && Value < 2147483648.0) return static_cast<int32_t>(Value);
-  return TruncPosWrapped(Value);
-}
 
 class TSprite {
  public:
@@ -121,11 +102,11 @@ class TSprite {
   // number of hits (0, and nothing happens, when dead, not collidable or in no engine).
   int32_t CheckCollisions();
 
-  // The walks. Each takes a list's count once per level and visits by index, so sprites
-  // made during a walk in a list already under way are not reached by that walk.
+  // The moving and drawing walks. Each of them, and the collision walk of CheckCollisions,
+  // takes a list's count once per level and visits by index, so sprites made during a walk
+  // in a list already under way are not reached by that walk.
   void MoveTree(int32_t Step);
   void DrawTree();
-  void CollisionVisit();
 
   // Hooks, in slot order.
   // A hit during this sprite's CheckCollisions; Stop keeps the walk out of Other's children.
@@ -162,8 +143,11 @@ class TSprite {
   // Takes Child out of this sprite's lists and hands over its ownership.
   std::unique_ptr<TSprite> DetachChild(TSprite* Child);
   void InsertByDepth(TSprite* Child);
-  // CollisionVisit for the children present when called, in creation order. Every sprite
-  // below the root belongs to Engine, the root's engine.
+  // One sprite's part of a collision walk: unless it is not collidable, the sprite itself
+  // and then its children. Every sprite below the root belongs to Engine, the root's engine,
+  // so no sprite's own engine needs reading.
+  void CollisionVisit(TSpriteEngine& Engine);
+  // CollisionVisit for the children present when called, in creation order.
   void CollisionVisitChildren(TSpriteEngine& Engine);
   // The part of CollisionVisit for the sprite itself.
   void TestAgainstChecker(TSpriteEngine& Engine);

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/ImageSprite.h"
-#include "engine/Sprite.h"
+#include "engine/Geometry.h"
+#include "engine/PixelHitTest.h"
 #include "platform/Surface.h"
 
 namespace {

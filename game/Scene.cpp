@@ -12,7 +12,9 @@ void AddBackdrop(TSpriteEngine& Engine, TPictureCollection& Pictures) {
   Backdrop->Image = &Pictures.FindImage("background");
   Backdrop->SetZ(-2);
   Backdrop->Tiled = true;
+}
 
+void AddForeground(TSpriteEngine& Engine, TPictureCollection& Pictures) {
   auto* Foreground = TSprite::Create<TFonSprite>(&Engine);
   Foreground->Pictures = &Pictures;
   Foreground->Image = &Foreground->Picture("s1");
@@ -60,6 +62,7 @@ void AddSnowman(TSpriteEngine& Engine, TPictureCollection& Pictures, int32_t N) 
 
 void BuildScene(TSpriteEngine& Engine, TPictureCollection& Pictures) {
   AddBackdrop(Engine, Pictures);
+  AddForeground(Engine, Pictures);
   for (int32_t i = 0; i < SnowflakeCount; ++i) AddSnowflake(Engine, Pictures);
   for (int32_t n = 0; n < SnowmanCount; ++n) AddSnowman(Engine, Pictures, n);
 }

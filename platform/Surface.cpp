@@ -60,7 +60,7 @@ void TSurface::SetPixel(int32_t x, int32_t y, uint32_t Value) {
 }
 
 bool TSurface::Lock(const TRect& Rect, TLockedRect& Out) {
-  if (FLocked || RefuseLocks) return false;
+  if (FLocked) return false;
   if (Rect.Left < 0 || Rect.Top < 0 || Rect.Right > FWidth || Rect.Bottom > FHeight ||
       Rect.Right < Rect.Left || Rect.Bottom < Rect.Top) {
     return false;

@@ -49,14 +49,11 @@ class TSurface {
   uint32_t Pixel(int32_t x, int32_t y) const;
   void SetPixel(int32_t x, int32_t y, uint32_t Value);
 
-  // Locks a rectangle of the surface. Fails when the surface is locked already, when it
-  // refuses locks, or when the rectangle is inverted or does not lie within the surface.
+  // Locks a rectangle of the surface. Fails when the surface is locked already, or when the
+  // rectangle is inverted or does not lie within the surface.
   bool Lock(const TRect& Rect, TLockedRect& Out);
   void Unlock();
   bool Locked() const { return FLocked; }
-
-  // A surface whose locks always fail, for tests of the failure paths.
-  bool RefuseLocks = false;
 
  private:
   int32_t FWidth = 0;
