@@ -6,7 +6,7 @@
 #   build    what building and playing the game needs (the run command, tools/play.sh)
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
 #   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
-#            clang, the virtual screen of the end-to-end run, the package validators
+#            clang and clang-format, the virtual screen of the end-to-end run, the package validators
 set -euo pipefail
 what=${1:-build}
 
@@ -18,7 +18,7 @@ case "$what" in
     packages+=(dpkg-dev file)
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-                 clang libclang-rt-14-dev
+                 clang libclang-rt-14-dev clang-format
                  xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc
                  lintian desktop-file-utils appstream)
     fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
+# Installs what is missing, checks the formatting, builds everything and runs every test:
+#   0. every source formatted as .clang-format says (tools/check-format.sh);
 #   1. everything (game, tests, benchmarks, tools) optimised, and every test;
 #   2. the tests once more with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the game alone as the run command and a packager build it, with no test package in
@@ -11,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
+tools/check-format.sh
 jobs=$(nproc)
 ours=(-G Ninja -DSNEZHKI_WERROR=ON)
 all_parts=(-DSNEZHKI_TESTS=ON -DSNEZHKI_BENCH=ON -DSNEZHKI_TOOLS=ON)
