@@ -121,7 +121,7 @@ TPicture CataloguePicture(std::string_view Name) {
 // ---- One picture, drawn both ways -------------------------------------------------------
 
 struct TSdlFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* S) const { SDL_FreeSurface(S); }
 };
 using TSdlSurface = std::unique_ptr<SDL_Surface, TSdlFree>;
 
@@ -280,15 +280,15 @@ int main(int argc, char** argv) {
       contenders.push_back(std::make_unique<TContender>(std::move(art.Picture)));
       TContender* k = contenders.back().get();
       k->Check(name, c.Places);
-      benchmark::RegisterBenchmark((name + "/ours").c_str(), [k, places = c.Places](benchmark::State& state) {
-        for (auto _ : state) {
+      benchmark::RegisterBenchmark((name + "/ours").c_str(), [k, places = c.Places](benchmark::State& State) {
+        for (auto _ : State) {
           k->Ours(places);
           benchmark::DoNotOptimize(k->Target.Bits());
           benchmark::ClobberMemory();
         }
       })->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark((name + "/SDL").c_str(), [k, places = c.Places](benchmark::State& state) {
-        for (auto _ : state) {
+      benchmark::RegisterBenchmark((name + "/SDL").c_str(), [k, places = c.Places](benchmark::State& State) {
+        for (auto _ : State) {
           k->Sdl(places);
           benchmark::DoNotOptimize(k->SdlTarget->pixels);
           benchmark::ClobberMemory();

@@ -275,7 +275,7 @@ class TGame {
 // ---- The same frame through SDL ----------------------------------------------------------
 
 struct TSdlFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* S) const { SDL_FreeSurface(S); }
 };
 using TSdlSurface = std::unique_ptr<SDL_Surface, TSdlFree>;
 
@@ -717,7 +717,7 @@ int main(int argc, char** argv) {
   composer.Compose();
   composer.Check();
 
-  auto manual = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMicrosecond); };
+  auto manual = [](benchmark::internal::Benchmark* B) { B->UseManualTime()->Unit(benchmark::kMicrosecond); };
   manual(benchmark::RegisterBenchmark("frame/move_sweep_draw", FrameMoveSweepDraw)
              ->Arg(20)
              ->Arg(0)

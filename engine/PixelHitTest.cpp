@@ -34,13 +34,13 @@ class TLockGuard {
 
 // Pixel values as the test reads them: 24 and 32 bits give the low 24 bits, little-endian.
 template <int Bytes>
-uint32_t PixelAt(const uint8_t* p) {
+uint32_t PixelAt(const uint8_t* P) {
   if constexpr (Bytes == 1) {
-    return p[0];
+    return P[0];
   } else if constexpr (Bytes == 2) {
-    return p[0] | (p[1] << 8);
+    return P[0] | (P[1] << 8);
   } else {
-    return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    return P[0] | (P[1] << 8) | (static_cast<uint32_t>(P[2]) << 16);
   }
 }
 
@@ -105,8 +105,8 @@ bool ScanForSolidPair16(const TLockedRect& L1, const uint8_t* Bits1, const TLock
   return false;
 }
 
-const uint8_t* PixelAddress(const TLockedRect& L, int32_t x, int32_t y) {
-  return L.Bits + static_cast<ptrdiff_t>(y) * L.Pitch + static_cast<ptrdiff_t>(x) * (L.BitCount / 8);
+const uint8_t* PixelAddress(const TLockedRect& L, int32_t X, int32_t Y) {
+  return L.Bits + static_cast<ptrdiff_t>(Y) * L.Pitch + static_cast<ptrdiff_t>(X) * (L.BitCount / 8);
 }
 
 }  // namespace
@@ -127,55 +127,55 @@ bool PixelHitTest(TSurface* S1, TSurface* S2, const TRect& P1, const TRect& P2, 
   const int32_t dy = static_cast<int32_t>(dy64);
 
   // The common part of the placed pictures, in each pattern's own pixels.
-  TRect R1{P1.Left + std::max(dx, 0), P1.Top + std::max(dy, 0), 0, 0};
-  R1.Right = R1.Left + w1;
-  R1.Bottom = R1.Top + h1;
-  ClipRect(R1, P1);
-  TRect R2{P2.Left + std::max(-dx, 0), P2.Top + std::max(-dy, 0), 0, 0};
-  R2.Right = R2.Left + w2;
-  R2.Bottom = R2.Top + h2;
-  ClipRect(R2, P2);
-  const int32_t W = std::max(0, std::min(R1.Width(), R2.Width()));
-  const int32_t H = std::max(0, std::min(R1.Height(), R2.Height()));
-  R1.Right = R1.Left + W;
-  R1.Bottom = R1.Top + H;
-  R2.Right = R2.Left + W;
-  R2.Bottom = R2.Top + H;
+  TRect r1{P1.Left + std::max(dx, 0), P1.Top + std::max(dy, 0), 0, 0};
+  r1.Right = r1.Left + w1;
+  r1.Bottom = r1.Top + h1;
+  ClipRect(r1, P1);
+  TRect r2{P2.Left + std::max(-dx, 0), P2.Top + std::max(-dy, 0), 0, 0};
+  r2.Right = r2.Left + w2;
+  r2.Bottom = r2.Top + h2;
+  ClipRect(r2, P2);
+  const int32_t w = std::max(0, std::min(r1.Width(), r2.Width()));
+  const int32_t h = std::max(0, std::min(r1.Height(), r2.Height()));
+  r1.Right = r1.Left + w;
+  r1.Bottom = r1.Top + h;
+  r2.Right = r2.Left + w;
+  r2.Bottom = r2.Top + h;
 
   TLockGuard guard1, guard2;
-  TLockedRect L1, L2;
+  TLockedRect l1, l2;
   const uint8_t* bits1;
   const uint8_t* bits2;
   if (S1 == S2) {
     // One surface can be locked only once: lock the box around both regions and read each
     // region at its own place, so that two sprites showing one picture compare their real
     // overlap rather than a region with itself.
-    const TRect box{std::min(R1.Left, R2.Left), std::min(R1.Top, R2.Top), std::max(R1.Right, R2.Right),
-                    std::max(R1.Bottom, R2.Bottom)};
-    if (!guard1.Lock(S1, box, L1)) return false;
-    L2 = L1;
-    bits1 = PixelAddress(L1, R1.Left - box.Left, R1.Top - box.Top);
-    bits2 = PixelAddress(L1, R2.Left - box.Left, R2.Top - box.Top);
+    const TRect box{std::min(r1.Left, r2.Left), std::min(r1.Top, r2.Top), std::max(r1.Right, r2.Right),
+                    std::max(r1.Bottom, r2.Bottom)};
+    if (!guard1.Lock(S1, box, l1)) return false;
+    l2 = l1;
+    bits1 = PixelAddress(l1, r1.Left - box.Left, r1.Top - box.Top);
+    bits2 = PixelAddress(l1, r2.Left - box.Left, r2.Top - box.Top);
   } else {
-    if (!guard1.Lock(S1, R1, L1)) return false;
-    if (!guard2.Lock(S2, R2, L2)) return false;
-    bits1 = L1.Bits;
-    bits2 = L2.Bits;
+    if (!guard1.Lock(S1, r1, l1)) return false;
+    if (!guard2.Lock(S2, r2, l2)) return false;
+    bits1 = l1.Bits;
+    bits2 = l2.Bits;
   }
 
   // Pictures of different depths cannot be compared; they count as touching.
-  if (L1.BitCount != L2.BitCount) return true;
-  switch (L1.BitCount) {
+  if (l1.BitCount != l2.BitCount) return true;
+  switch (l1.BitCount) {
     case 8:
-      return ScanForSolidPair<1>(L1, bits1, L2, bits2, W, H);
+      return ScanForSolidPair<1>(l1, bits1, l2, bits2, w, h);
     case 16:
-      if (L1.ColorKey <= 0xFFFF && L2.ColorKey <= 0xFFFF)
-        return ScanForSolidPair16(L1, bits1, L2, bits2, W, H);
-      return ScanForSolidPair<2>(L1, bits1, L2, bits2, W, H);
+      if (l1.ColorKey <= 0xFFFF && l2.ColorKey <= 0xFFFF)
+        return ScanForSolidPair16(l1, bits1, l2, bits2, w, h);
+      return ScanForSolidPair<2>(l1, bits1, l2, bits2, w, h);
     case 24:
-      return ScanForSolidPair<3>(L1, bits1, L2, bits2, W, H);
+      return ScanForSolidPair<3>(l1, bits1, l2, bits2, w, h);
     case 32:
-      return ScanForSolidPair<4>(L1, bits1, L2, bits2, W, H);
+      return ScanForSolidPair<4>(l1, bits1, l2, bits2, w, h);
     default:
       return false;
   }

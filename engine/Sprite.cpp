@@ -62,12 +62,12 @@ void TSprite::AttachChild(std::unique_ptr<TSprite> Child) {
 std::unique_ptr<TSprite> TSprite::DetachChild(TSprite* Child) {
   std::unique_ptr<TSprite> owned;
   const auto it = std::find_if(FChildren.rbegin(), FChildren.rend(),
-                               [Child](const std::unique_ptr<TSprite>& p) { return p.get() == Child; });
+                               [Child](const std::unique_ptr<TSprite>& P) { return P.get() == Child; });
   if (it != FChildren.rend()) {
     owned = std::move(*it);
     FChildren.erase(std::next(it).base());
   }
-  EraseOnce(FDrawOrder, [Child](const TSprite* p) { return p == Child; });
+  EraseOnce(FDrawOrder, [Child](const TSprite* P) { return P == Child; });
   if (FChildren.empty()) {
     // A leaf keeps no lists.
     std::vector<std::unique_ptr<TSprite>>().swap(FChildren);
@@ -135,7 +135,7 @@ void TSprite::Destroy(TSprite* Child) {
   if (engine != nullptr) --engine->FSpriteCount;
   std::unique_ptr<TSprite> owned = parent->DetachChild(Child);
   // A killed sprite freed with its parent must not be freed again by the sweep.
-  if (engine != nullptr) EraseOnce(engine->FKillList, [Child](const TSprite* p) { return p == Child; });
+  if (engine != nullptr) EraseOnce(engine->FKillList, [Child](const TSprite* P) { return P == Child; });
   owned.reset();
 }
 

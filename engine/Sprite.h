@@ -47,10 +47,10 @@ class TSprite {
   static T* Create(TSprite* Parent) {
     static_assert(std::is_base_of_v<TSprite, T> && !std::is_base_of_v<TSpriteEngine, T>);
     RequireParent(Parent);
-    auto Owned = std::make_unique<T>();
-    T* Result = Owned.get();
-    Parent->AttachChild(std::move(Owned));
-    return Result;
+    auto owned = std::make_unique<T>();
+    T* result = owned.get();
+    Parent->AttachChild(std::move(owned));
+    return result;
   }
 
   // Position relative to the parent, in display pixels.

@@ -78,18 +78,18 @@ bool BruteForce(const TSurface& S1, const TSurface& S2, const TRect& P1, const T
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  FuzzedDataProvider In(Data, Size);
-  const auto place = static_cast<TPlace>(In.ConsumeIntegralInRange<int>(0, 2));
-  const bool shared = In.ConsumeBool();
-  std::unique_ptr<TSurface> owned1 = MakeSurface(In);
-  std::unique_ptr<TSurface> owned2 = shared ? nullptr : MakeSurface(In);
+  FuzzedDataProvider in(Data, Size);
+  const auto place = static_cast<TPlace>(in.ConsumeIntegralInRange<int>(0, 2));
+  const bool shared = in.ConsumeBool();
+  std::unique_ptr<TSurface> owned1 = MakeSurface(in);
+  std::unique_ptr<TSurface> owned2 = shared ? nullptr : MakeSurface(in);
   TSurface* s1 = owned1.get();
   TSurface* s2 = shared ? s1 : owned2.get();
-  const TRect p1 = Pattern(In, *s1, place);
-  const TRect p2 = Pattern(In, *s2, place);
-  const TPoint o1{Coordinate(In, place), Coordinate(In, place)};
-  const TPoint o2{Coordinate(In, place), Coordinate(In, place)};
-  const bool without = In.ConsumeBool();  // one side has no surface
+  const TRect p1 = Pattern(in, *s1, place);
+  const TRect p2 = Pattern(in, *s2, place);
+  const TPoint o1{Coordinate(in, place), Coordinate(in, place)};
+  const TPoint o2{Coordinate(in, place), Coordinate(in, place)};
+  const bool without = in.ConsumeBool();  // one side has no surface
 
   if (without) {
     // Only the rectangles answer.

@@ -10,8 +10,8 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsHexDigit(char C) { return IsDigit(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
 
 // The rules read the slow way: split the text into spaces, sign, prefix and digits first,
 // then add the digits up in 128 bits.
@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const int32_t value = StrToInt(text);
     if (!expected || *expected != value) std::abort();
     if (StrToInt(IntToStr(value)) != value) std::abort();
-  } catch (const EConvertError& E) {
+  } catch (const EConvertError& e) {
     if (expected) std::abort();
-    if (E.Message != "'" + text + "' is not a valid integer value") std::abort();
+    if (e.Message != "'" + text + "' is not a valid integer value") std::abort();
   }
   return 0;
 }

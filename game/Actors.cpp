@@ -13,11 +13,11 @@ TPictureCollectionItem& TActorSprite::Picture(std::string_view Name) const {
 }
 
 int32_t RoundHalfEven(double Value) {
-  const double Floor = std::floor(Value);
-  const double Fraction = Value - Floor;
-  auto Result = static_cast<int32_t>(Floor);
-  if (Fraction > 0.5 || (Fraction == 0.5 && Result % 2 != 0)) ++Result;
-  return Result;
+  const double floor = std::floor(Value);
+  const double fraction = Value - floor;
+  auto result = static_cast<int32_t>(floor);
+  if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0)) ++result;
+  return result;
 }
 
 // ---- Foreground layer ----
@@ -90,12 +90,12 @@ void TSnSprite::OnMove(int32_t /*Step*/) {
 void TSnSprite::Fly() {
   PixelExact = true;
   Distance += 0.5;
-  const int32_t N = RoundHalfEven(Distance);
+  const int32_t n = RoundHalfEven(Distance);
   if (Y >= 600) Y = 0;
   if (Distance >= 8) Kill();
   // Set also in the killing move; the sweep of the same frame frees the snowball before
   // anything is drawn, so that picture is never seen.
-  Image = &Picture("sn" + std::to_string(N));
+  Image = &Picture("sn" + std::to_string(n));
   // A snowball killed just above is dead, and a dead sprite's check returns at once.
   if (Distance > 6) CheckCollisions();
 }
@@ -121,12 +121,12 @@ void TSnSprite::OnCollide(TSprite* Other, bool& /*Stop*/) {
     SplashTick = 0;
   }
   if (Distance >= 7 && !Splashing) {
-    if (auto* Snowman = dynamic_cast<TMonoSprite*>(Other)) {
+    if (auto* snowman = dynamic_cast<TMonoSprite*>(Other)) {
       // Killing ourselves does not end the walk through the root's children: every further
       // snowman under the point is hit in the same check and scores too. Snowmen that
       // overlap are worth 20, 30 or more with one snowball, and this is kept on purpose.
       Kill();
-      Snowman->IsHit = true;
+      snowman->IsHit = true;
       Score += 10;
     }
   }

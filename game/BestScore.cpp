@@ -49,8 +49,8 @@ void LoadBestScore(TMemo& Memo1) {
   BestScore = StrToInt(Memo1.Text);
 }
 
-void SaveBestScore(TMemo& Memo1, int32_t n) {
-  Memo1.Text = IntToStr(n);
+void SaveBestScore(TMemo& Memo1, int32_t N) {
+  Memo1.Text = IntToStr(N);
   const std::string path = BestScorePath();
   KeepUnreadableFile(path);
   Memo1.SaveToFile(path);

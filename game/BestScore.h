@@ -23,4 +23,4 @@ void LoadBestScore(TMemo& Memo1);
 
 // Replaces the file's content with n in decimal (the folder is not created here). Throws
 // EFCreateError or EWriteError; the file then keeps its previous content.
-void SaveBestScore(TMemo& Memo1, int32_t n);
+void SaveBestScore(TMemo& Memo1, int32_t N);

@@ -25,10 +25,10 @@ bool ClockTick(TMemo& Memo1) {
 void TMatchClock::Tick(TMemo& Memo1) {
   try {
     if (ClockTick(Memo1)) FReported.reset();
-  } catch (const std::exception& E) {
-    if (FReported == E.what()) return;
+  } catch (const std::exception& e) {
+    if (FReported == e.what()) return;
     if (!FReport) throw;
-    FReported = E.what();
-    FReport(E);
+    FReported = e.what();
+    FReport(e);
   }
 }

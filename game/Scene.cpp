@@ -7,55 +7,55 @@
 namespace {
 
 void AddBackdrop(TSpriteEngine& Engine, TPictureCollection& Pictures) {
-  auto* Backdrop = TSprite::Create<TBackgroundSprite>(&Engine);
-  Backdrop->SetGridSize(1, 1);
-  Backdrop->Image = &Pictures.FindImage("background");
-  Backdrop->SetZ(-2);
-  Backdrop->Tiled = true;
+  auto* backdrop = TSprite::Create<TBackgroundSprite>(&Engine);
+  backdrop->SetGridSize(1, 1);
+  backdrop->Image = &Pictures.FindImage("background");
+  backdrop->SetZ(-2);
+  backdrop->Tiled = true;
 }
 
 void AddForeground(TSpriteEngine& Engine, TPictureCollection& Pictures) {
-  auto* Foreground = TSprite::Create<TFonSprite>(&Engine);
-  Foreground->Pictures = &Pictures;
-  Foreground->Image = &Foreground->Picture("s1");
-  Foreground->SetZ(4);
-  Foreground->X = 0;
-  Foreground->Y = 0;
+  auto* foreground = TSprite::Create<TFonSprite>(&Engine);
+  foreground->Pictures = &Pictures;
+  foreground->Image = &foreground->Picture("s1");
+  foreground->SetZ(4);
+  foreground->X = 0;
+  foreground->Y = 0;
   // Taken once from the hills; the title picture has the same size and is drawn in the
   // same rectangle.
-  Foreground->Width = Foreground->Image->ImageWidth();
-  Foreground->Height = Foreground->Image->ImageHeight();
+  foreground->Width = foreground->Image->ImageWidth();
+  foreground->Height = foreground->Image->ImageHeight();
 }
 
 void AddSnowflake(TSpriteEngine& Engine, TPictureCollection& Pictures) {
-  auto* Flake = TSprite::Create<TSnegSprite>(&Engine);
-  Flake->Pictures = &Pictures;
-  Flake->Image = &Flake->Picture("sneg");
+  auto* flake = TSprite::Create<TSnegSprite>(&Engine);
+  flake->Pictures = &Pictures;
+  flake->Image = &flake->Picture("sneg");
   // The draws come in this order: X, Y, depth, speed.
-  Flake->X = Random(800);
-  Flake->Y = Random(600);
-  Flake->SetZ(Random(15) - 7);
-  Flake->Speed = Random(3) + 1;
-  Flake->Width = Flake->Image->ImageWidth();
-  Flake->Height = Flake->Image->ImageHeight();
+  flake->X = Random(800);
+  flake->Y = Random(600);
+  flake->SetZ(Random(15) - 7);
+  flake->Speed = Random(3) + 1;
+  flake->Width = flake->Image->ImageWidth();
+  flake->Height = flake->Image->ImageHeight();
 }
 
 void AddSnowman(TSpriteEngine& Engine, TPictureCollection& Pictures, int32_t N) {
-  auto* Snowman = TSprite::Create<TMonoSprite>(&Engine);
-  Snowman->Pictures = &Pictures;
-  Snowman->PixelExact = true;
-  Snowman->IsHit = false;
+  auto* snowman = TSprite::Create<TMonoSprite>(&Engine);
+  snowman->Pictures = &Pictures;
+  snowman->PixelExact = true;
+  snowman->IsHit = false;
   // The draws come in this order: TargetY, TargetX, X.
-  Snowman->TargetY = Random(500) + 100;
-  Snowman->TargetX = Random(5000) - 2400;
-  Snowman->Image = &Snowman->Picture("Man");
+  snowman->TargetY = Random(500) + 100;
+  snowman->TargetX = Random(5000) - 2400;
+  snowman->Image = &snowman->Picture("Man");
   // Snowman 0 starts exactly at the right edge, later ones spread ever wider, all of them
   // just below the display.
-  Snowman->X = 800 + N * (Random(1000) - 500);
-  Snowman->Y = 600;
-  Snowman->SetZ(0);
-  Snowman->Width = Snowman->Image->ImageWidth();
-  Snowman->Height = Snowman->Image->ImageHeight();
+  snowman->X = 800 + N * (Random(1000) - 500);
+  snowman->Y = 600;
+  snowman->SetZ(0);
+  snowman->Width = snowman->Image->ImageWidth();
+  snowman->Height = snowman->Image->ImageHeight();
 }
 
 }  // namespace
@@ -68,11 +68,11 @@ void BuildScene(TSpriteEngine& Engine, TPictureCollection& Pictures) {
 }
 
 TSnSprite* ThrowSnowball(TSpriteEngine& Engine, TPictureCollection& Pictures) {
-  auto* Ball = TSprite::Create<TSnSprite>(&Engine);
-  Ball->Pictures = &Pictures;
-  Ball->Distance = 1.0;
-  Ball->X = AimX + 25;
-  Ball->Y = AimY + 25;
-  Ball->SetZ(20);
-  return Ball;
+  auto* ball = TSprite::Create<TSnSprite>(&Engine);
+  ball->Pictures = &Pictures;
+  ball->Distance = 1.0;
+  ball->X = AimX + 25;
+  ball->Y = AimY + 25;
+  ball->SetZ(20);
+  return ball;
 }

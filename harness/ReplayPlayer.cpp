@@ -11,9 +11,9 @@ namespace {
 
 // Whole numbers as integers, anything else in the shortest form that reads back the same.
 std::string Num(double Value) {
-  char Buffer[64];
-  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-  return std::string(Buffer, Result.ptr);
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  return std::string(buffer, result.ptr);
 }
 
 const char* YesNo(bool Value) { return Value ? "true" : "false"; }
@@ -72,12 +72,12 @@ void TReplayPlayer::Run(const TReplayCommand& C, const TFrameHandler& OnFrame) {
 }
 
 void TReplayPlayer::Play(const TReplay& Replay, const TFrameHandler& OnFrame) {
-  for (const TReplayCommand& C : Replay.Commands) Run(C, OnFrame);
+  for (const TReplayCommand& c : Replay.Commands) Run(c, OnFrame);
 }
 
 std::string TReplayPlayer::State() {
-  std::ostringstream S;
-  S << "attract " << YesNo(AttractMode) << "\n"
+  std::ostringstream s;
+  s << "attract " << YesNo(AttractMode) << "\n"
     << "score " << Score << "\n"
     << "time " << TimeLeft << "\n"
     << "best " << BestScore << "\n"
@@ -85,48 +85,48 @@ std::string TReplayPlayer::State() {
     << "closed " << YesNo(FForm->Closed()) << "\n"
     << "frames " << System.PresentedFrames << "\n"
     << "errors " << System.Errors.size() << "\n";
-  for (const std::string& E : System.Errors) S << "error " << E << "\n";
+  for (const std::string& e : System.Errors) s << "error " << e << "\n";
 
-  TSpriteEngine& Engine = *FForm->DXSpriteEngine.Engine();
-  int32_t Flakes = 0, Snowmen = 0, Snowballs = 0;
-  std::ostringstream Actors;
-  for (int32_t i = 0; i < Engine.ChildCount(); ++i) {
-    TSprite* Sprite = Engine.ChildAt(i);
-    if (dynamic_cast<TSnegSprite*>(Sprite) != nullptr) {
-      ++Flakes;
-    } else if (auto* Man = dynamic_cast<TMonoSprite*>(Sprite)) {
-      Actors << "snowman " << Snowmen++ << " at " << Num(Man->X) << " " << Num(Man->Y) << " target "
-             << Man->TargetX << " " << Man->TargetY << (Man->IsHit ? " hit" : "") << "\n";
-    } else if (auto* Ball = dynamic_cast<TSnSprite*>(Sprite)) {
-      Actors << "snowball " << Snowballs++ << " at " << Num(Ball->X) << " " << Num(Ball->Y) << " distance "
-             << Num(Ball->Distance);
-      if (Ball->Splashing) Actors << " splash " << int(Ball->SplashStage) << " " << int(Ball->SplashTick);
-      Actors << "\n";
+  TSpriteEngine& engine = *FForm->DXSpriteEngine.Engine();
+  int32_t flakes = 0, snowmen = 0, snowballs = 0;
+  std::ostringstream actors;
+  for (int32_t i = 0; i < engine.ChildCount(); ++i) {
+    TSprite* sprite = engine.ChildAt(i);
+    if (dynamic_cast<TSnegSprite*>(sprite) != nullptr) {
+      ++flakes;
+    } else if (auto* man = dynamic_cast<TMonoSprite*>(sprite)) {
+      actors << "snowman " << snowmen++ << " at " << Num(man->X) << " " << Num(man->Y) << " target "
+             << man->TargetX << " " << man->TargetY << (man->IsHit ? " hit" : "") << "\n";
+    } else if (auto* ball = dynamic_cast<TSnSprite*>(sprite)) {
+      actors << "snowball " << snowballs++ << " at " << Num(ball->X) << " " << Num(ball->Y) << " distance "
+             << Num(ball->Distance);
+      if (ball->Splashing) actors << " splash " << int(ball->SplashStage) << " " << int(ball->SplashTick);
+      actors << "\n";
     }
   }
-  S << "sprites " << Engine.SpriteCount() << "\n"
-    << "flakes " << Flakes << "\n"
-    << "snowmen " << Snowmen << "\n"
-    << "snowballs " << Snowballs << "\n"
-    << Actors.str();
-  return S.str();
+  s << "sprites " << engine.SpriteCount() << "\n"
+    << "flakes " << flakes << "\n"
+    << "snowmen " << snowmen << "\n"
+    << "snowballs " << snowballs << "\n"
+    << actors.str();
+  return s.str();
 }
 
 std::string PlayReplay(const TReplay& Replay, const TReplayPlayer::TFrameHandler& OnFrame) {
-  TReplayPlayer Player(Replay.Seed);
-  Player.Play(Replay, OnFrame);
-  return Player.State();
+  TReplayPlayer player(Replay.Seed);
+  player.Play(Replay, OnFrame);
+  return player.State();
 }
 
 uint64_t FrameHash(const TSurface& Frame) {
-  uint64_t Hash = 14695981039346656037ull;
-  const size_t RowBytes = static_cast<size_t>(Frame.Width()) * static_cast<size_t>(Frame.BitCount() / 8);
+  uint64_t hash = 14695981039346656037ull;
+  const size_t rowBytes = static_cast<size_t>(Frame.Width()) * static_cast<size_t>(Frame.BitCount() / 8);
   for (int32_t y = 0; y < Frame.Height(); ++y) {
-    const uint8_t* Row = Frame.Row(y);
-    for (size_t i = 0; i < RowBytes; ++i) {
-      Hash ^= Row[i];
-      Hash *= 1099511628211ull;
+    const uint8_t* row = Frame.Row(y);
+    for (size_t i = 0; i < rowBytes; ++i) {
+      hash ^= row[i];
+      hash *= 1099511628211ull;
     }
   }
-  return Hash;
+  return hash;
 }

@@ -14,7 +14,7 @@
 namespace fs = std::filesystem;
 
 TScopedEnv::TScopedEnv(const std::string& Name, const char* Value) : FName(Name) {
-  if (const char* Old = std::getenv(Name.c_str())) FOld = Old;
+  if (const char* old = std::getenv(Name.c_str())) FOld = old;
   if (Value) {
     ::setenv(Name.c_str(), Value, 1);
   } else {
@@ -31,44 +31,44 @@ TScopedEnv::~TScopedEnv() {
 }
 
 TScratchFolder::TScratchFolder() {
-  std::string Pattern = (fs::temp_directory_path() / "snezhki-scratch-XXXXXX").string();
-  if (::mkdtemp(Pattern.data()) == nullptr)
-    throw EFCreateError("Cannot create folder \"" + Pattern + "\". " + OSErrorDescription(errno));
-  FPath = Pattern;
+  std::string pattern = (fs::temp_directory_path() / "snezhki-scratch-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw EFCreateError("Cannot create folder \"" + pattern + "\". " + OSErrorDescription(errno));
+  FPath = pattern;
 }
 
 TScratchFolder::~TScratchFolder() {
-  std::error_code Ignored;
+  std::error_code ignored;
   // A test may have taken write permission away from the folder or from a folder in it.
-  for (auto It = fs::recursive_directory_iterator(FPath, Ignored); It != fs::recursive_directory_iterator();
-       It.increment(Ignored)) {
-    if (It->is_directory(Ignored) && !It->is_symlink(Ignored))
-      fs::permissions(It->path(), fs::perms::owner_all, fs::perm_options::add, Ignored);
+  for (auto it = fs::recursive_directory_iterator(FPath, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
-  fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, Ignored);
-  fs::remove_all(FPath, Ignored);
+  fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(FPath, ignored);
 }
 
 std::string TScratchFolder::At(const std::string& Name) const { return (fs::path(FPath) / Name).string(); }
 
 void TScratchFolder::Put(const std::string& Path, const std::string& Bytes) {
-  std::error_code Ignored;
-  fs::create_directories(fs::path(Path).parent_path(), Ignored);
+  std::error_code ignored;
+  fs::create_directories(fs::path(Path).parent_path(), ignored);
   std::ofstream(Path, std::ios::binary) << Bytes;
 }
 
 std::string TScratchFolder::Get(const std::string& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::stringstream S;
-  S << In.rdbuf();
-  return S.str();
+  std::ifstream in(Path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 std::vector<std::string> TScratchFolder::Names(const std::string& Folder) {
-  std::vector<std::string> Result;
-  for (const auto& E : fs::directory_iterator(Folder)) Result.push_back(E.path().filename().string());
-  std::sort(Result.begin(), Result.end());
-  return Result;
+  std::vector<std::string> result;
+  for (const auto& e : fs::directory_iterator(Folder)) result.push_back(e.path().filename().string());
+  std::sort(result.begin(), result.end());
+  return result;
 }
 
 TScratchDataHome::TScratchDataHome() : FEnv("XDG_DATA_HOME", FFolder.Path().c_str()) {}

@@ -22,8 +22,8 @@ void TApplication::HandleException(const std::exception& E) {
 void TApplication::Guard(const std::function<void()>& Handler) {
   try {
     Handler();
-  } catch (const std::exception& E) {
-    HandleException(E);
+  } catch (const std::exception& e) {
+    HandleException(e);
   }
 }
 

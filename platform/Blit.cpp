@@ -65,12 +65,12 @@ void BlitOpaque(const TSurface& Source, TSurface& Target, const TBlitArea& Area)
 namespace {
 
 // The runs of a row that reach into columns X0 .. X1 - 1, the first and last cut to them.
-template <typename Visit>
-inline void ForRunsIn(std::span<const TKeyRun> Runs, int32_t X0, int32_t X1, Visit&& visit) {
+template <typename TVisit>
+inline void ForRunsIn(std::span<const TKeyRun> Runs, int32_t X0, int32_t X1, TVisit&& Visit) {
   const TKeyRun* run = Runs.data();
   const TKeyRun* end = run + Runs.size();
   if (X0 > 0) {
-    run = std::partition_point(run, end, [X0](const TKeyRun& r) { return r.Start + r.Length <= X0; });
+    run = std::partition_point(run, end, [X0](const TKeyRun& R) { return R.Start + R.Length <= X0; });
   }
   for (; run != end; ++run) {
     int32_t s = run->Start;
@@ -78,7 +78,7 @@ inline void ForRunsIn(std::span<const TKeyRun> Runs, int32_t X0, int32_t X1, Vis
     int32_t e = s + run->Length;
     if (s < X0) s = X0;
     if (e > X1) e = X1;
-    visit(s, e);
+    Visit(s, e);
   }
 }
 
@@ -127,10 +127,10 @@ void BlitAdditive(const TSurface& Source, const TKeyRuns* Runs, TSurface& Target
     add6[v] =
         static_cast<uint8_t>(Alpha >= 255 ? Widen6(v) : (Widen6(v) * static_cast<uint32_t>(Alpha)) >> 8);
 
-  const auto blend = [&](uint16_t s, uint16_t d) {
-    const uint32_t r = std::min<uint32_t>(255, Widen5(d >> 11) + add5[s >> 11]);
-    const uint32_t g = std::min<uint32_t>(255, Widen6((d >> 5) & 63) + add6[(s >> 5) & 63]);
-    const uint32_t b = std::min<uint32_t>(255, Widen5(d & 31) + add5[s & 31]);
+  const auto blend = [&](uint16_t S, uint16_t D) {
+    const uint32_t r = std::min<uint32_t>(255, Widen5(D >> 11) + add5[S >> 11]);
+    const uint32_t g = std::min<uint32_t>(255, Widen6((D >> 5) & 63) + add6[(S >> 5) & 63]);
+    const uint32_t b = std::min<uint32_t>(255, Widen5(D & 31) + add5[S & 31]);
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
   };
 
@@ -139,8 +139,8 @@ void BlitAdditive(const TSurface& Source, const TKeyRuns* Runs, TSurface& Target
   for (int32_t j = 0; j < Area.Height; ++j) {
     const uint16_t* src = Source.Row16(Area.SrcY + j);
     uint16_t* dst = Target.Row16(Area.DstY + j) + Area.DstX;
-    const auto span = [&](int32_t s, int32_t e) {
-      for (int32_t x = s; x < e; ++x) dst[x - x0] = blend(src[x], dst[x - x0]);
+    const auto span = [&](int32_t S, int32_t E) {
+      for (int32_t x = S; x < E; ++x) dst[x - x0] = blend(src[x], dst[x - x0]);
     };
     if (Runs) {
       ForRunsIn(Runs->Row(Area.SrcY + j), x0, x1, span);

@@ -78,5 +78,5 @@ void BlitKeyed(const TKeyRuns& Runs, TSurface& Target, const TBlitArea& Area);
 void BlitAdditive(const TSurface& Source, const TKeyRuns* Runs, TSurface& Target, const TBlitArea& Area,
                   int32_t Alpha);
 
-constexpr uint8_t Widen5(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
-constexpr uint8_t Widen6(uint32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+constexpr uint8_t Widen5(uint32_t V) { return static_cast<uint8_t>((V << 3) | (V >> 2)); }
+constexpr uint8_t Widen6(uint32_t V) { return static_cast<uint8_t>((V << 2) | (V >> 4)); }

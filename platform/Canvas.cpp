@@ -114,8 +114,8 @@ TFaceFile MatchFace(FcConfig* Config, const std::string& Name) {
   return face;
 }
 
-uint8_t Widen5(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
-uint8_t Widen6(uint32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+uint8_t Widen5(uint32_t V) { return static_cast<uint8_t>((V << 3) | (V >> 2)); }
+uint8_t Widen6(uint32_t V) { return static_cast<uint8_t>((V << 2) | (V >> 4)); }
 
 uint8_t Mix(uint8_t Dst, uint8_t Src, uint32_t Alpha) {
   return static_cast<uint8_t>((Dst * (255 - Alpha) + Src * Alpha + 127) / 255);
@@ -204,7 +204,7 @@ struct TCanvas::TImpl {
       slot = &Texts.emplace_back();
     } else {
       slot = &*std::min_element(Texts.begin(), Texts.end(),
-                                [](const auto& a, const auto& b) { return a.LastUse < b.LastUse; });
+                                [](const auto& A, const auto& B) { return A.LastUse < B.LastUse; });
     }
     slot->Font = Font;
     slot->Text = text;

@@ -43,27 +43,27 @@ void EmitMessage(j_common_ptr Info, int Level) {
 void OutputMessage(j_common_ptr) {}  // nothing goes to standard error
 
 // The steps of a decode, each run under the jump target of Guarded.
-void Create(TJpegState& s) { jpeg_create_decompress(&s.Info); }
+void Create(TJpegState& S) { jpeg_create_decompress(&S.Info); }
 
-void ReadHeader(TJpegState& s) { jpeg_read_header(&s.Info, TRUE); }
+void ReadHeader(TJpegState& S) { jpeg_read_header(&S.Info, TRUE); }
 
-void Start(TJpegState& s) {
-  s.Info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&s.Info);
+void Start(TJpegState& S) {
+  S.Info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&S.Info);
 }
 
-void ReadRows(TJpegState& s) {
-  const size_t lineBytes = static_cast<size_t>(s.Info.output_width) * 3;
-  while (s.Info.output_scanline < s.Info.output_height) {
-    JSAMPROW row = s.Out->RGB.data() + s.Info.output_scanline * lineBytes;
-    jpeg_read_scanlines(&s.Info, &row, 1);
+void ReadRows(TJpegState& S) {
+  const size_t lineBytes = static_cast<size_t>(S.Info.output_width) * 3;
+  while (S.Info.output_scanline < S.Info.output_height) {
+    JSAMPROW row = S.Out->RGB.data() + S.Info.output_scanline * lineBytes;
+    jpeg_read_scanlines(&S.Info, &row, 1);
   }
-  jpeg_finish_decompress(&s.Info);
+  jpeg_finish_decompress(&S.Info);
 }
 
-bool Guarded(TJpegState& s, void (*Step)(TJpegState&)) {
-  if (setjmp(s.Jump)) return false;
-  Step(s);
+bool Guarded(TJpegState& S, void (*Step)(TJpegState&)) {
+  if (setjmp(S.Jump)) return false;
+  Step(S);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/Exception.h"
 
-std::string ErrorBoxText(const std::string& message) {
+std::string ErrorBoxText(const std::string& Message) {
   // Compared as bytes: letters beyond ASCII sort after "." as well.
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
+  if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.') return Message + ".";
+  return Message;
 }

@@ -7,7 +7,7 @@
 
 class Exception : public std::exception {
  public:
-  explicit Exception(std::string message) : Message(std::move(message)) {}
+  explicit Exception(std::string Text) : Message(std::move(Text)) {}
   const char* what() const noexcept override { return Message.c_str(); }
 
   std::string Message;
@@ -47,4 +47,4 @@ class EDisplayError : public Exception {
 
 // The text the error box shows: the message, with a full stop added when its last
 // character sorts after "." (so "...)" or "...!" are left alone).
-std::string ErrorBoxText(const std::string& message);
+std::string ErrorBoxText(const std::string& Message);

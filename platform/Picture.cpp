@@ -146,7 +146,7 @@ void TPictureCollectionItem::DrawAdditive(TSurface* Target, const TRect& DestRec
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
 
 // FNV-1a over the lower-cased name, folded to a byte.
 size_t Bucket(std::string_view Name) {
@@ -160,7 +160,7 @@ size_t Bucket(std::string_view Name) {
 
 bool SameName(std::string_view A, std::string_view B) {
   return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(),
-                                            [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+                                            [](char L, char R) { return LowerAscii(L) == LowerAscii(R); });
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ struct TPicture {
   int32_t Height = 0;
   std::vector<uint8_t> RGB;
 
-  TRGB At(int32_t x, int32_t y) const {
-    const uint8_t* p = RGB.data() + (static_cast<size_t>(y) * Width + x) * 3;
+  TRGB At(int32_t X, int32_t Y) const {
+    const uint8_t* p = RGB.data() + (static_cast<size_t>(Y) * Width + X) * 3;
     return TRGB{p[0], p[1], p[2]};
   }
 };

@@ -20,8 +20,8 @@ TRect ShownRect(bool FullScreen, int32_t ClientWidth, int32_t ClientHeight, int3
 TPoint ClientToSurface(const TRect& Shown, int32_t SurfaceWidth, int32_t SurfaceHeight, int32_t X,
                        int32_t Y) {
   if (Shown.Width() <= 0 || Shown.Height() <= 0) return TPoint{X - Shown.Left, Y - Shown.Top};
-  const auto map = [](int32_t p, int32_t origin, int32_t shown, int32_t size) {
-    return static_cast<int32_t>(std::floor(static_cast<double>(p - origin) * size / shown));
+  const auto map = [](int32_t P, int32_t Origin, int32_t ShownSize, int32_t Size) {
+    return static_cast<int32_t>(std::floor(static_cast<double>(P - Origin) * Size / ShownSize));
   };
   return TPoint{map(X, Shown.Left, Shown.Width(), SurfaceWidth),
                 map(Y, Shown.Top, Shown.Height(), SurfaceHeight)};

@@ -40,8 +40,8 @@ void TSurface::Fill(uint32_t Value) {
   }
 }
 
-uint32_t TSurface::Pixel(int32_t x, int32_t y) const {
-  const uint8_t* p = Row(y) + static_cast<size_t>(x) * (FBitCount / 8);
+uint32_t TSurface::Pixel(int32_t X, int32_t Y) const {
+  const uint8_t* p = Row(Y) + static_cast<size_t>(X) * (FBitCount / 8);
   switch (FBitCount) {
     case 8:
       return p[0];
@@ -54,8 +54,8 @@ uint32_t TSurface::Pixel(int32_t x, int32_t y) const {
   }
 }
 
-void TSurface::SetPixel(int32_t x, int32_t y, uint32_t Value) {
-  uint8_t* p = Row(y) + static_cast<size_t>(x) * (FBitCount / 8);
+void TSurface::SetPixel(int32_t X, int32_t Y, uint32_t Value) {
+  uint8_t* p = Row(Y) + static_cast<size_t>(X) * (FBitCount / 8);
   for (int32_t i = 0; i < FBitCount / 8; ++i) p[i] = static_cast<uint8_t>(Value >> (8 * i));
 }
 

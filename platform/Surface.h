@@ -32,11 +32,11 @@ class TSurface {
 
   uint8_t* Bits() { return FBits.data(); }
   const uint8_t* Bits() const { return FBits.data(); }
-  uint8_t* Row(int32_t y) { return FBits.data() + static_cast<size_t>(y) * FPitch; }
-  const uint8_t* Row(int32_t y) const { return FBits.data() + static_cast<size_t>(y) * FPitch; }
+  uint8_t* Row(int32_t Y) { return FBits.data() + static_cast<size_t>(Y) * FPitch; }
+  const uint8_t* Row(int32_t Y) const { return FBits.data() + static_cast<size_t>(Y) * FPitch; }
   // Rows of a 16-bit surface as pixels.
-  uint16_t* Row16(int32_t y) { return reinterpret_cast<uint16_t*>(Row(y)); }
-  const uint16_t* Row16(int32_t y) const { return reinterpret_cast<const uint16_t*>(Row(y)); }
+  uint16_t* Row16(int32_t Y) { return reinterpret_cast<uint16_t*>(Row(Y)); }
+  const uint16_t* Row16(int32_t Y) const { return reinterpret_cast<const uint16_t*>(Row(Y)); }
 
   // Source colour key, in this surface's pixel format.
   uint32_t ColorKey = 0;
@@ -46,8 +46,8 @@ class TSurface {
 
   // Pixel value at (x, y) by the depth rules of the pixel test: 8 bits the byte, 16 the
   // little-endian word, 24 three bytes little-endian, 32 the low 24 bits.
-  uint32_t Pixel(int32_t x, int32_t y) const;
-  void SetPixel(int32_t x, int32_t y, uint32_t Value);
+  uint32_t Pixel(int32_t X, int32_t Y) const;
+  void SetPixel(int32_t X, int32_t Y, uint32_t Value);
 
   // Locks a rectangle of the surface. Fails when the surface is locked already, or when the
   // rectangle is inverted or does not lie within the surface.

@@ -46,7 +46,7 @@ struct TRGBQuad {
 constexpr uint16_t RGBTo565(uint8_t R, uint8_t G, uint8_t B) {
   return static_cast<uint16_t>(((R >> 3) << 11) | ((G >> 2) << 5) | (B >> 3));
 }
-constexpr uint16_t RGBTo565(TRGB c) { return RGBTo565(c.R, c.G, c.B); }
+constexpr uint16_t RGBTo565(TRGB C) { return RGBTo565(C.R, C.G, C.B); }
 
 // Shift keys and mouse buttons held during an input event.
 enum TShiftFlag : uint32_t {

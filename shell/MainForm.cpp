@@ -93,9 +93,9 @@ void TMainForm::FormCreate() {
   // set aside as a backup).
   try {
     LoadBestScore(Memo1);
-  } catch (const std::exception& E) {
+  } catch (const std::exception& e) {
     BestScore = 0;
-    Application.HandleException(E);
+    Application.HandleException(e);
   }
   Application.Guard([this] {
     AttractMode = true;
@@ -151,15 +151,14 @@ void TMainForm::DXDrawMouseMove(TShiftState /*Shift*/, int32_t X, int32_t Y) {
   AimY = Y;
 }
 
-void TMainForm::DXDrawMouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int32_t /*X*/, int32_t /*Y*/) {
+void TMainForm::DXDrawMouseDown(TMouseButton /*Button*/, TShiftState /*Shift*/, int32_t /*X*/,
+                                int32_t /*Y*/) {
   ThrowSnowball(*DXSpriteEngine.Engine(), ImageList.Items);
 }
 
 void TMainForm::DXDrawClick() { StartMatch(); }
 
-void TMainForm::Timer1Timer() {
-  FClock.Tick(Memo1);
-}
+void TMainForm::Timer1Timer() { FClock.Tick(Memo1); }
 
 void TMainForm::Show() {
   if (FShown) return;

@@ -12,14 +12,14 @@ int main() {
   try {
     // The pictures are decoded while the display opens.
     StartDecodingPictures();
-    const std::unique_ptr<ISystem> System = CreateSdlSystem();
-    TApplication Application(*System);
-    TMainForm MainForm(Application);
-    Application.Run(MainForm);
+    const std::unique_ptr<ISystem> system = CreateSdlSystem();
+    TApplication application(*system);
+    TMainForm mainForm(application);
+    application.Run(mainForm);
     return 0;
-  } catch (const std::exception& E) {
+  } catch (const std::exception& e) {
     // Without a display there is no error box: one line on standard error.
-    std::fprintf(stderr, "snezhki: %s\n", E.what());
+    std::fprintf(stderr, "snezhki: %s\n", e.what());
     return 1;
   }
 }

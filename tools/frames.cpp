@@ -22,23 +22,23 @@ namespace {
 
 // Writes a 16-bit RGB565 frame as a 24-bit BMP; false with SDL's message on failure.
 bool SaveFrame(const TSurface& Frame, const std::string& Path, std::string& Error) {
-  SDL_Surface* View =
+  SDL_Surface* view =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Frame.Bits()), Frame.Width(), Frame.Height(),
                                          16, Frame.Pitch(), SDL_PIXELFORMAT_RGB565);
-  if (View == nullptr) {
+  if (view == nullptr) {
     Error = SDL_GetError();
     return false;
   }
-  SDL_Surface* Wide = SDL_ConvertSurfaceFormat(View, SDL_PIXELFORMAT_BGR24, 0);
-  SDL_FreeSurface(View);
-  if (Wide == nullptr) {
+  SDL_Surface* wide = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_BGR24, 0);
+  SDL_FreeSurface(view);
+  if (wide == nullptr) {
     Error = SDL_GetError();
     return false;
   }
-  const bool Saved = SDL_SaveBMP(Wide, Path.c_str()) == 0;
-  if (!Saved) Error = SDL_GetError();
-  SDL_FreeSurface(Wide);
-  return Saved;
+  const bool saved = SDL_SaveBMP(wide, Path.c_str()) == 0;
+  if (!saved) Error = SDL_GetError();
+  SDL_FreeSurface(wide);
+  return saved;
 }
 
 int Usage() {
@@ -49,40 +49,40 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string ReplayPath;
-  std::string Dir = ".";
-  bool PrintState = false;
+  std::string replayPath;
+  std::string dir = ".";
+  bool printState = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
-      Dir = argv[++i];
+      dir = argv[++i];
     } else if (std::strcmp(argv[i], "--state") == 0) {
-      PrintState = true;
-    } else if (argv[i][0] != '-' && ReplayPath.empty()) {
-      ReplayPath = argv[i];
+      printState = true;
+    } else if (argv[i][0] != '-' && replayPath.empty()) {
+      replayPath = argv[i];
     } else {
       return Usage();
     }
   }
-  if (ReplayPath.empty()) return Usage();
+  if (replayPath.empty()) return Usage();
 
   try {
-    const TReplay Replay = LoadReplay(ReplayPath);
-    TScratchDataHome DataHome;
-    int Failures = 0;
-    const std::string State = PlayReplay(Replay, [&](const std::string& Name, const TSurface& Frame) {
-      const std::string Path = (std::filesystem::path(Dir) / (Name + ".bmp")).string();
-      std::string Error;
-      if (SaveFrame(Frame, Path, Error)) {
-        std::fprintf(stderr, "wrote %s\n", Path.c_str());
+    const TReplay replay = LoadReplay(replayPath);
+    TScratchDataHome dataHome;
+    int failures = 0;
+    const std::string state = PlayReplay(replay, [&](const std::string& Name, const TSurface& Frame) {
+      const std::string path = (std::filesystem::path(dir) / (Name + ".bmp")).string();
+      std::string error;
+      if (SaveFrame(Frame, path, error)) {
+        std::fprintf(stderr, "wrote %s\n", path.c_str());
       } else {
-        std::fprintf(stderr, "frames: cannot write %s: %s\n", Path.c_str(), Error.c_str());
-        ++Failures;
+        std::fprintf(stderr, "frames: cannot write %s: %s\n", path.c_str(), error.c_str());
+        ++failures;
       }
     });
-    if (PrintState) std::fputs(State.c_str(), stdout);
-    return Failures == 0 ? 0 : 1;
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "frames: %s\n", E.what());
+    if (printState) std::fputs(state.c_str(), stdout);
+    return failures == 0 ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "frames: %s\n", e.what());
     return 1;
   }
 }

@@ -64,32 +64,32 @@ int main(int argc, char** argv) {
   if (every <= 0) every = std::max<int64_t>(1, frames / 20);
 
   try {
-    TScratchDataHome DataHome;
-    TSoakRun Run(static_cast<uint32_t>(seed * 2654435761u), seed);
+    TScratchDataHome dataHome;
+    TSoakRun run(static_cast<uint32_t>(seed * 2654435761u), seed);
     const auto start = std::chrono::steady_clock::now();
     long firstKB = -1, lastKB = 0, peakKB = 0;
     std::printf("%10s %8s %9s %8s %8s %10s\n", "frames", "sprites", "snowballs", "matches", "best", "RSS KB");
     int64_t nextReport = every;
     bool ok = true;
-    while (Run.Figures().Frames < frames) {
-      if (!Run.Step()) {
+    while (run.Figures().Frames < frames) {
+      if (!run.Step()) {
         ok = false;
         break;
       }
-      if (Run.Figures().Frames >= nextReport) {
+      if (run.Figures().Frames >= nextReport) {
         nextReport += every;
         lastKB = ResidentKB();
         if (firstKB < 0) firstKB = lastKB;
         peakKB = std::max(peakKB, lastKB);
-        const TSoakFigures& f = Run.Figures();
-        const int32_t sprites = Run.Player.Form().DXSpriteEngine.Engine()->SpriteCount();
+        const TSoakFigures& f = run.Figures();
+        const int32_t sprites = run.Player.Form().DXSpriteEngine.Engine()->SpriteCount();
         std::printf("%10lld %8d %9d %8lld %8d %10ld\n", static_cast<long long>(f.Frames), sprites,
                     sprites - TSoakRun::SceneSprites, static_cast<long long>(f.Matches), f.BestScore, lastKB);
         std::fflush(stdout);
       }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const TSoakFigures& f = Run.Figures();
+    const TSoakFigures& f = run.Figures();
     std::printf(
         "turns %lld, frames %lld, moves %lld, presses %lld, clicks %lld, clock jumps %lld, matches %lld\n"
         "most sprites %d (scene %d + most snowballs %d), best score %d\n"
@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
     }
     std::printf("passed\n");
     return 0;
-  } catch (const std::exception& E) {
-    std::fprintf(stderr, "soak: %s\n", E.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "soak: %s\n", e.what());
     return 1;
   }
 }

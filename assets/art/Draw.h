@@ -23,10 +23,10 @@ class TCanvas {
 
  private:
   struct TSurfaceFree {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    void operator()(cairo_surface_t* S) const { cairo_surface_destroy(S); }
   };
   struct TContextFree {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
+    void operator()(cairo_t* C) const { cairo_destroy(C); }
   };
   std::unique_ptr<cairo_surface_t, TSurfaceFree> FSurface;
   std::unique_ptr<cairo_t, TContextFree> FContext;
@@ -44,11 +44,11 @@ class TRandom {
   std::mt19937 FEngine;
 };
 
-void SetColour(cairo_t* cr, TRGB C, double Alpha = 1.0);
+void SetColour(cairo_t* Cr, TRGB C, double Alpha = 1.0);
 TRGB Mix(TRGB A, TRGB B, double T);  // T = 0 gives A, 1 gives B
 
 // A closed area from the curve y = Top(x), 0 <= x <= Width, down to Bottom.
-void HillPath(cairo_t* cr, double Width, double Bottom, const std::function<double(double)>& Top);
+void HillPath(cairo_t* Cr, double Width, double Bottom, const std::function<double(double)>& Top);
 
 // A rounded bump of the given height and half-width centred at C, repeated every Period so
 // that a landscape made of them tiles seamlessly.
@@ -56,14 +56,14 @@ double Bump(double X, double C, double Height, double HalfWidth, double Period);
 
 // A fir's canopy: stacked drooping tiers from the tip at (Cx, BaseY - Height) down to the
 // top of its trunk; the trunk is not part of it.
-void FirPath(cairo_t* cr, double Cx, double BaseY, double Height, int Tiers);
+void FirPath(cairo_t* Cr, double Cx, double BaseY, double Height, int Tiers);
 // The trunk below the canopy of FirPath with the same arguments.
-void TrunkPath(cairo_t* cr, double Cx, double BaseY, double Height);
+void TrunkPath(cairo_t* Cr, double Cx, double BaseY, double Height);
 
 // A six-armed snowflake of radius R, stroked with the current source.
-void StrokeSnowflake(cairo_t* cr, double Cx, double Cy, double R, double LineWidth);
+void StrokeSnowflake(cairo_t* Cr, double Cx, double Cy, double R, double LineWidth);
 
 // Text centred on Cx with its baseline at BaselineY, in DejaVu Sans of Size pixels: filled
 // with Fill over an outline of Outline (width OutlineWidth; none when 0).
-void CentredText(cairo_t* cr, const char* Utf8, double Cx, double BaselineY, double Size, bool Bold,
+void CentredText(cairo_t* Cr, const char* Utf8, double Cx, double BaselineY, double Size, bool Bold,
                  TRGB Fill, TRGB Outline, double OutlineWidth);

@@ -21,19 +21,19 @@ struct TLandscapeColours {
 constexpr double kWidth = 800;
 constexpr double kGroundTop = 408;
 
-double FarTop(double x) {
-  return 166 - Bump(x, 70, 56, 100, kWidth) - Bump(x, 290, 34, 70, kWidth) - Bump(x, 520, 66, 120, kWidth) -
-         Bump(x, 730, 26, 55, kWidth);
+double FarTop(double X) {
+  return 166 - Bump(X, 70, 56, 100, kWidth) - Bump(X, 290, 34, 70, kWidth) - Bump(X, 520, 66, 120, kWidth) -
+         Bump(X, 730, 26, 55, kWidth);
 }
-double MidTop(double x) {
-  return 262 - Bump(x, 170, 58, 115, kWidth) - Bump(x, 420, 34, 85, kWidth) - Bump(x, 650, 66, 110, kWidth);
+double MidTop(double X) {
+  return 262 - Bump(X, 170, 58, 115, kWidth) - Bump(X, 420, 34, 85, kWidth) - Bump(X, 650, 66, 110, kWidth);
 }
-double NearTop(double x) {
-  return 350 - Bump(x, 30, 46, 100, kWidth) - Bump(x, 320, 56, 115, kWidth) - Bump(x, 590, 40, 85, kWidth);
+double NearTop(double X) {
+  return 350 - Bump(X, 30, 46, 100, kWidth) - Bump(X, 320, 56, 115, kWidth) - Bump(X, 590, 40, 85, kWidth);
 }
 
 // Firs along a ridge, in clumps, the same ones on every rendering.
-void FirsOnRidge(cairo_t* cr, double (*Top)(double), uint32_t Seed, int Count, double MinH, double MaxH,
+void FirsOnRidge(cairo_t* Cr, double (*Top)(double), uint32_t Seed, int Count, double MinH, double MaxH,
                  TRGB Colour) {
   TRandom rnd(Seed);
   double x = rnd.Uniform(0, 40);
@@ -42,43 +42,43 @@ void FirsOnRidge(cairo_t* cr, double (*Top)(double), uint32_t Seed, int Count, d
     for (double shift : {-kWidth, 0.0, kWidth}) {  // the picture tiles sideways
       const double cx = x + shift;
       const double base = Top(x) + h * 0.14;
-      FirPath(cr, cx, base, h, 4);
-      TrunkPath(cr, cx, base, h);
+      FirPath(Cr, cx, base, h, 4);
+      TrunkPath(Cr, cx, base, h);
     }
     x += rnd.Below(3) == 0 ? rnd.Uniform(40, 110) : rnd.Uniform(MinH * 0.35, MinH * 0.7);
     if (x > kWidth) x -= kWidth;
   }
-  SetColour(cr, Colour);
-  cairo_fill(cr);
+  SetColour(Cr, Colour);
+  cairo_fill(Cr);
 }
 
-void FillLayer(cairo_t* cr, double (*Top)(double), double CrestY, double FootY, TRGB Colour, TRGB Mist) {
-  HillPath(cr, kWidth, kGroundTop + 2, Top);
+void FillLayer(cairo_t* Cr, double (*Top)(double), double CrestY, double FootY, TRGB Colour, TRGB Mist) {
+  HillPath(Cr, kWidth, kGroundTop + 2, Top);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, CrestY, 0, FootY);
   cairo_pattern_add_color_stop_rgb(p, 0, Colour.R / 255.0, Colour.G / 255.0, Colour.B / 255.0);
   const TRGB foot = Mix(Colour, Mist, 0.35);
   cairo_pattern_add_color_stop_rgb(p, 1, foot.R / 255.0, foot.G / 255.0, foot.B / 255.0);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
+  cairo_set_source(Cr, p);
+  cairo_fill(Cr);
   cairo_pattern_destroy(p);
 }
 
-void DrawLandscape(cairo_t* cr, const TLandscapeColours& C) {
-  SetColour(cr, C.Sky);
-  cairo_paint(cr);
-  FillLayer(cr, FarTop, 90, 260, C.FarHills, C.Mist);
-  FirsOnRidge(cr, FarTop, 11, 40, 18, 34, C.FarFirs);
-  FillLayer(cr, MidTop, 190, 350, C.MidHills, C.Mist);
-  FirsOnRidge(cr, MidTop, 23, 26, 34, 62, C.MidFirs);
-  FillLayer(cr, NearTop, 280, kGroundTop, C.NearHills, C.Mist);
-  FirsOnRidge(cr, NearTop, 37, 14, 64, 112, C.NearFirs);
-  cairo_rectangle(cr, 0, kGroundTop, kWidth, 600 - kGroundTop);
+void DrawLandscape(cairo_t* Cr, const TLandscapeColours& C) {
+  SetColour(Cr, C.Sky);
+  cairo_paint(Cr);
+  FillLayer(Cr, FarTop, 90, 260, C.FarHills, C.Mist);
+  FirsOnRidge(Cr, FarTop, 11, 40, 18, 34, C.FarFirs);
+  FillLayer(Cr, MidTop, 190, 350, C.MidHills, C.Mist);
+  FirsOnRidge(Cr, MidTop, 23, 26, 34, 62, C.MidFirs);
+  FillLayer(Cr, NearTop, 280, kGroundTop, C.NearHills, C.Mist);
+  FirsOnRidge(Cr, NearTop, 37, 14, 64, 112, C.NearFirs);
+  cairo_rectangle(Cr, 0, kGroundTop, kWidth, 600 - kGroundTop);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, kGroundTop, 0, 600);
   cairo_pattern_add_color_stop_rgb(p, 0, C.Ground.R / 255.0, C.Ground.G / 255.0, C.Ground.B / 255.0);
   cairo_pattern_add_color_stop_rgb(p, 1, C.GroundBottom.R / 255.0, C.GroundBottom.G / 255.0,
                                    C.GroundBottom.B / 255.0);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
+  cairo_set_source(Cr, p);
+  cairo_fill(Cr);
   cairo_pattern_destroy(p);
 }
 
@@ -87,19 +87,19 @@ TRGB Grey(uint8_t V) { return TRGB{V, V, V}; }
 // ---------------------------------------------------------------- snow and figures
 
 // A ball of snow: lit from the upper left, grey speckles thickening into the shadow.
-void SnowBall(cairo_t* cr, double Cx, double Cy, double Rx, double Ry, TRGB Shadow, uint32_t Seed,
+void SnowBall(cairo_t* Cr, double Cx, double Cy, double Rx, double Ry, TRGB Shadow, uint32_t Seed,
               int Speckles, double SpeckleSize) {
-  cairo_save(cr);
-  cairo_translate(cr, Cx, Cy);
-  cairo_scale(cr, Rx, Ry);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_clip_preserve(cr);
+  cairo_save(Cr);
+  cairo_translate(Cr, Cx, Cy);
+  cairo_scale(Cr, Rx, Ry);
+  cairo_arc(Cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_clip_preserve(Cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(-0.35, -0.4, 0.05, -0.2, -0.25, 1.35);
   cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
   cairo_pattern_add_color_stop_rgb(p, 0.45, 0.97, 0.98, 0.99);
   cairo_pattern_add_color_stop_rgb(p, 1, Shadow.R / 255.0, Shadow.G / 255.0, Shadow.B / 255.0);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
+  cairo_set_source(Cr, p);
+  cairo_fill(Cr);
   cairo_pattern_destroy(p);
   TRandom rnd(Seed);
   for (int i = 0; i < Speckles; ++i) {
@@ -109,61 +109,61 @@ void SnowBall(cairo_t* cr, double Cx, double Cy, double Rx, double Ry, TRGB Shad
     const double shade = std::clamp((x + y) * 0.5 + d * 0.4, 0.0, 1.0);  // lower right is darker
     if (rnd.Uniform(0, 1) > 0.25 + 0.75 * shade) continue;
     const TRGB c = Mix(TRGB{214, 220, 228}, TRGB{150, 158, 170}, shade * rnd.Uniform(0.6, 1.0));
-    SetColour(cr, c, 0.9);
-    cairo_arc(cr, x, y, SpeckleSize * rnd.Uniform(0.5, 1.4), 0, 2 * M_PI);
-    cairo_fill(cr);
+    SetColour(Cr, c, 0.9);
+    cairo_arc(Cr, x, y, SpeckleSize * rnd.Uniform(0.5, 1.4), 0, 2 * M_PI);
+    cairo_fill(Cr);
   }
-  cairo_restore(cr);
+  cairo_restore(Cr);
 }
 
-void StrokeEllipse(cairo_t* cr, double Cx, double Cy, double Rx, double Ry, TRGB Colour, double Width) {
-  cairo_save(cr);
-  cairo_translate(cr, Cx, Cy);
-  cairo_scale(cr, Rx, Ry);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  SetColour(cr, Colour);
-  cairo_set_line_width(cr, Width);
-  cairo_stroke(cr);
+void StrokeEllipse(cairo_t* Cr, double Cx, double Cy, double Rx, double Ry, TRGB Colour, double Width) {
+  cairo_save(Cr);
+  cairo_translate(Cr, Cx, Cy);
+  cairo_scale(Cr, Rx, Ry);
+  cairo_arc(Cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(Cr);
+  SetColour(Cr, Colour);
+  cairo_set_line_width(Cr, Width);
+  cairo_stroke(Cr);
 }
 
-void FillCircle(cairo_t* cr, double Cx, double Cy, double R, TRGB Colour) {
-  cairo_arc(cr, Cx, Cy, R, 0, 2 * M_PI);
-  SetColour(cr, Colour);
-  cairo_fill(cr);
+void FillCircle(cairo_t* Cr, double Cx, double Cy, double R, TRGB Colour) {
+  cairo_arc(Cr, Cx, Cy, R, 0, 2 * M_PI);
+  SetColour(Cr, Colour);
+  cairo_fill(Cr);
 }
 
 // Fills the current path, then outlines it, keeping the path for neither.
-void FillAndOutline(cairo_t* cr, TRGB Fill, TRGB Outline, double Width) {
-  SetColour(cr, Fill);
-  cairo_fill_preserve(cr);
-  SetColour(cr, Outline);
-  cairo_set_line_width(cr, Width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+void FillAndOutline(cairo_t* Cr, TRGB Fill, TRGB Outline, double Width) {
+  SetColour(Cr, Fill);
+  cairo_fill_preserve(Cr);
+  SetColour(Cr, Outline);
+  cairo_set_line_width(Cr, Width);
+  cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(Cr);
 }
 
 // A fir in colour: green tiers, the shaded side darker, snow along every hem, brown trunk.
-void GreenFir(cairo_t* cr, double Cx, double BaseY, double H) {
+void GreenFir(cairo_t* Cr, double Cx, double BaseY, double H) {
   const int tiers = 5;
   const TRGB outline{20, 60, 34};
-  TrunkPath(cr, Cx, BaseY, H);
-  FillAndOutline(cr, TRGB{112, 72, 38}, TRGB{62, 40, 22}, 2);
+  TrunkPath(Cr, Cx, BaseY, H);
+  FillAndOutline(Cr, TRGB{112, 72, 38}, TRGB{62, 40, 22}, 2);
   // the outline first and the tiers over it, so that only the tree's edge is outlined
-  FirPath(cr, Cx, BaseY, H, tiers);
-  SetColour(cr, outline);
-  cairo_set_line_width(cr, 4);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-  FirPath(cr, Cx, BaseY, H, tiers);
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
-  SetColour(cr, TRGB{36, 118, 62});
-  cairo_fill(cr);
+  FirPath(Cr, Cx, BaseY, H, tiers);
+  SetColour(Cr, outline);
+  cairo_set_line_width(Cr, 4);
+  cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(Cr);
+  FirPath(Cr, Cx, BaseY, H, tiers);
+  cairo_save(Cr);
+  cairo_clip_preserve(Cr);
+  SetColour(Cr, TRGB{36, 118, 62});
+  cairo_fill(Cr);
   // the side away from the light
-  cairo_rectangle(cr, Cx + H * 0.03, BaseY - H, H, H);
-  SetColour(cr, TRGB{24, 88, 48});
-  cairo_fill(cr);
+  cairo_rectangle(Cr, Cx + H * 0.03, BaseY - H, H, H);
+  SetColour(Cr, TRGB{24, 88, 48});
+  cairo_fill(Cr);
   // snow lying on the branches: a crescent above each hem
   const double top = BaseY - H, canopy = H * 0.88;
   for (int i = 0; i < tiers; ++i) {
@@ -173,20 +173,20 @@ void GreenFir(cairo_t* cr, double Cx, double BaseY, double H) {
     const double half = H * 0.36 * (0.35 + 0.65 * t1);
     const double droop = (yBottom - yTop) * 0.18;
     const double th = (yBottom - yTop) * 0.22;
-    cairo_move_to(cr, Cx + half, yBottom);
-    cairo_curve_to(cr, Cx + half * 0.6, yBottom - droop, Cx + half * 0.3, yBottom - droop * 0.2, Cx,
+    cairo_move_to(Cr, Cx + half, yBottom);
+    cairo_curve_to(Cr, Cx + half * 0.6, yBottom - droop, Cx + half * 0.3, yBottom - droop * 0.2, Cx,
                    yBottom - droop * 0.8);
-    cairo_curve_to(cr, Cx - half * 0.3, yBottom - droop * 0.2, Cx - half * 0.6, yBottom - droop, Cx - half,
+    cairo_curve_to(Cr, Cx - half * 0.3, yBottom - droop * 0.2, Cx - half * 0.6, yBottom - droop, Cx - half,
                    yBottom);
-    cairo_curve_to(cr, Cx - half * 0.6, yBottom - droop - th * 0.8, Cx - half * 0.3,
+    cairo_curve_to(Cr, Cx - half * 0.6, yBottom - droop - th * 0.8, Cx - half * 0.3,
                    yBottom - droop * 0.2 - th, Cx, yBottom - droop * 0.8 - th);
-    cairo_curve_to(cr, Cx + half * 0.3, yBottom - droop * 0.2 - th, Cx + half * 0.6,
+    cairo_curve_to(Cr, Cx + half * 0.3, yBottom - droop * 0.2 - th, Cx + half * 0.6,
                    yBottom - droop - th * 0.6, Cx + half, yBottom);
-    cairo_close_path(cr);
+    cairo_close_path(Cr);
   }
-  SetColour(cr, TRGB{244, 248, 252});
-  cairo_fill(cr);
-  cairo_restore(cr);
+  SetColour(Cr, TRGB{244, 248, 252});
+  cairo_fill(Cr);
+  cairo_restore(Cr);
 }
 
 // ---------------------------------------------------------------- snowman
@@ -204,283 +204,283 @@ constexpr double kShaftX0 = 314, kShaftY0 = 102, kShaftX1 = 104, kShaftY1 = 294;
 double ShaftX(double T) { return kShaftX0 + (kShaftX1 - kShaftX0) * T; }
 double ShaftY(double T) { return kShaftY0 + (kShaftY1 - kShaftY0) * T; }
 
-void Blade(cairo_t* cr, bool Broken) {
-  cairo_save(cr);
-  cairo_translate(cr, kShaftX1, kShaftY1);
-  cairo_rotate(cr, std::atan2(kShaftY1 - kShaftY0, kShaftX1 - kShaftX0));
+void Blade(cairo_t* Cr, bool Broken) {
+  cairo_save(Cr);
+  cairo_translate(Cr, kShaftX1, kShaftY1);
+  cairo_rotate(Cr, std::atan2(kShaftY1 - kShaftY0, kShaftX1 - kShaftX0));
   // local x runs on along the shaft, y across it; the blade is 84 long and 72 wide
   if (!Broken) {
-    cairo_move_to(cr, -4, -14);
-    cairo_line_to(cr, 10, -34);
-    cairo_line_to(cr, 74, -36);
-    cairo_curve_to(cr, 86, -36, 88, -30, 88, -20);
-    cairo_line_to(cr, 88, 20);
-    cairo_curve_to(cr, 88, 30, 86, 36, 74, 36);
-    cairo_line_to(cr, 10, 34);
-    cairo_line_to(cr, -4, 14);
-    cairo_close_path(cr);
-    FillAndOutline(cr, kTeal, kTealDark, 4);
+    cairo_move_to(Cr, -4, -14);
+    cairo_line_to(Cr, 10, -34);
+    cairo_line_to(Cr, 74, -36);
+    cairo_curve_to(Cr, 86, -36, 88, -30, 88, -20);
+    cairo_line_to(Cr, 88, 20);
+    cairo_curve_to(Cr, 88, 30, 86, 36, 74, 36);
+    cairo_line_to(Cr, 10, 34);
+    cairo_line_to(Cr, -4, 14);
+    cairo_close_path(Cr);
+    FillAndOutline(Cr, kTeal, kTealDark, 4);
     // a raised rim and a pressed rib down the middle
-    cairo_move_to(cr, 80, -28);
-    cairo_line_to(cr, 80, 28);
-    SetColour(cr, kTealLight);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    cairo_move_to(cr, 8, 0);
-    cairo_line_to(cr, 70, 0);
-    SetColour(cr, kTealDark);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    cairo_move_to(Cr, 80, -28);
+    cairo_line_to(Cr, 80, 28);
+    SetColour(Cr, kTealLight);
+    cairo_set_line_width(Cr, 4);
+    cairo_stroke(Cr);
+    cairo_move_to(Cr, 8, 0);
+    cairo_line_to(Cr, 70, 0);
+    SetColour(Cr, kTealDark);
+    cairo_set_line_width(Cr, 3);
+    cairo_stroke(Cr);
   } else {
     // what is left on the shaft: the socket and a torn strip of the blade
     const double tear[][2] = {{18, 34}, {26, 24},  {20, 15},  {31, 6},
                               {22, -3}, {34, -12}, {24, -20}, {30, -34}};
-    cairo_move_to(cr, -4, -14);
-    cairo_line_to(cr, 10, -34);
-    for (const auto& p : tear) cairo_line_to(cr, p[0], -p[1]);
-    cairo_line_to(cr, 10, 34);
-    cairo_line_to(cr, -4, 14);
-    cairo_close_path(cr);
-    FillAndOutline(cr, kTeal, kTealDark, 4);
-    cairo_move_to(cr, 8, 0);
-    cairo_line_to(cr, 20, 0);
-    SetColour(cr, kTealDark);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    cairo_move_to(Cr, -4, -14);
+    cairo_line_to(Cr, 10, -34);
+    for (const auto& p : tear) cairo_line_to(Cr, p[0], -p[1]);
+    cairo_line_to(Cr, 10, 34);
+    cairo_line_to(Cr, -4, 14);
+    cairo_close_path(Cr);
+    FillAndOutline(Cr, kTeal, kTealDark, 4);
+    cairo_move_to(Cr, 8, 0);
+    cairo_line_to(Cr, 20, 0);
+    SetColour(Cr, kTealDark);
+    cairo_set_line_width(Cr, 3);
+    cairo_stroke(Cr);
     // a crack running back from the break
-    cairo_move_to(cr, 22, -3);
-    cairo_line_to(cr, 14, 6);
-    cairo_line_to(cr, 16, 12);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    cairo_move_to(Cr, 22, -3);
+    cairo_line_to(Cr, 14, 6);
+    cairo_line_to(Cr, 16, 12);
+    cairo_set_line_width(Cr, 2);
+    cairo_stroke(Cr);
   }
-  cairo_restore(cr);
+  cairo_restore(Cr);
 }
 
-void Shaft(cairo_t* cr) {
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+void Shaft(cairo_t* Cr) {
+  cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
   for (int pass = 0; pass < 2; ++pass) {
-    SetColour(cr, pass == 0 ? kWoodDark : kWood);
-    cairo_set_line_width(cr, pass == 0 ? 14 : 9);
-    cairo_move_to(cr, kShaftX0, kShaftY0);
-    cairo_line_to(cr, kShaftX1, kShaftY1);
+    SetColour(Cr, pass == 0 ? kWoodDark : kWood);
+    cairo_set_line_width(Cr, pass == 0 ? 14 : 9);
+    cairo_move_to(Cr, kShaftX0, kShaftY0);
+    cairo_line_to(Cr, kShaftX1, kShaftY1);
     // the cross grip at the top
     const double dx = kShaftX1 - kShaftX0, dy = kShaftY1 - kShaftY0, len = std::hypot(dx, dy);
     const double px = -dy / len * 18, py = dx / len * 18;
-    cairo_move_to(cr, kShaftX0 - px, kShaftY0 - py);
-    cairo_line_to(cr, kShaftX0 + px, kShaftY0 + py);
-    cairo_stroke(cr);
+    cairo_move_to(Cr, kShaftX0 - px, kShaftY0 - py);
+    cairo_line_to(Cr, kShaftX0 + px, kShaftY0 + py);
+    cairo_stroke(Cr);
   }
   // grain
-  cairo_move_to(cr, ShaftX(0.3) + 1.5, ShaftY(0.3) + 1.5);
-  cairo_line_to(cr, ShaftX(0.45) + 1.5, ShaftY(0.45) + 1.5);
-  cairo_move_to(cr, ShaftX(0.62) - 1.5, ShaftY(0.62) - 1.5);
-  cairo_line_to(cr, ShaftX(0.8) - 1.5, ShaftY(0.8) - 1.5);
-  SetColour(cr, TRGB{112, 70, 34});
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  cairo_move_to(Cr, ShaftX(0.3) + 1.5, ShaftY(0.3) + 1.5);
+  cairo_line_to(Cr, ShaftX(0.45) + 1.5, ShaftY(0.45) + 1.5);
+  cairo_move_to(Cr, ShaftX(0.62) - 1.5, ShaftY(0.62) - 1.5);
+  cairo_line_to(Cr, ShaftX(0.8) - 1.5, ShaftY(0.8) - 1.5);
+  SetColour(Cr, TRGB{112, 70, 34});
+  cairo_set_line_width(Cr, 1.5);
+  cairo_stroke(Cr);
 }
 
 // A twig from the shoulder (X0, Y0) to the hand (X1, Y1), bowed out through (Bx, By), with
 // a side shoot at its elbow.
-void TwigArm(cairo_t* cr, double X0, double Y0, double Bx, double By, double X1, double Y1, double Fork) {
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+void TwigArm(cairo_t* Cr, double X0, double Y0, double Bx, double By, double X1, double Y1, double Fork) {
+  cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
   for (int pass = 0; pass < 2; ++pass) {
-    SetColour(cr, pass == 0 ? kWoodDark : TRGB{120, 78, 40});
-    cairo_set_line_width(cr, pass == 0 ? 9 : 5);
-    cairo_move_to(cr, X0, Y0);
-    cairo_curve_to(cr, Bx, By, Bx, By, X1, Y1);
+    SetColour(Cr, pass == 0 ? kWoodDark : TRGB{120, 78, 40});
+    cairo_set_line_width(Cr, pass == 0 ? 9 : 5);
+    cairo_move_to(Cr, X0, Y0);
+    cairo_curve_to(Cr, Bx, By, Bx, By, X1, Y1);
     const double mx = (X0 + 2 * Bx) / 3, my = (Y0 + 2 * By) / 3;  // near the elbow
-    cairo_move_to(cr, mx, my);
-    cairo_line_to(cr, mx + Fork, my - 14);
-    cairo_stroke(cr);
+    cairo_move_to(Cr, mx, my);
+    cairo_line_to(Cr, mx + Fork, my - 14);
+    cairo_stroke(Cr);
   }
 }
 
-void Mitten(cairo_t* cr, double Cx, double Cy, double Turn) {
-  cairo_save(cr);
-  cairo_translate(cr, Cx, Cy);
-  cairo_rotate(cr, Turn);
-  cairo_save(cr);
-  cairo_scale(cr, 15, 12);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  FillAndOutline(cr, TRGB{204, 58, 52}, TRGB{96, 26, 24}, 3);
-  cairo_arc(cr, -9, -10, 6, 0, 2 * M_PI);  // thumb over the shaft
-  FillAndOutline(cr, TRGB{204, 58, 52}, TRGB{96, 26, 24}, 3);
-  cairo_rectangle(cr, 8, -10, 7, 20);  // knitted cuff
-  FillAndOutline(cr, TRGB{240, 236, 228}, TRGB{120, 110, 100}, 2);
-  cairo_restore(cr);
+void Mitten(cairo_t* Cr, double Cx, double Cy, double Turn) {
+  cairo_save(Cr);
+  cairo_translate(Cr, Cx, Cy);
+  cairo_rotate(Cr, Turn);
+  cairo_save(Cr);
+  cairo_scale(Cr, 15, 12);
+  cairo_arc(Cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(Cr);
+  FillAndOutline(Cr, TRGB{204, 58, 52}, TRGB{96, 26, 24}, 3);
+  cairo_arc(Cr, -9, -10, 6, 0, 2 * M_PI);  // thumb over the shaft
+  FillAndOutline(Cr, TRGB{204, 58, 52}, TRGB{96, 26, 24}, 3);
+  cairo_rectangle(Cr, 8, -10, 7, 20);  // knitted cuff
+  FillAndOutline(Cr, TRGB{240, 236, 228}, TRGB{120, 110, 100}, 2);
+  cairo_restore(Cr);
 }
 
-void Bucket(cairo_t* cr) {
-  cairo_save(cr);
-  cairo_translate(cr, 182, 40);
-  cairo_rotate(cr, -0.09);
+void Bucket(cairo_t* Cr) {
+  cairo_save(Cr);
+  cairo_translate(Cr, 182, 40);
+  cairo_rotate(Cr, -0.09);
   // sides narrowing to the upturned bottom; the open end sits on the head
-  cairo_move_to(cr, -56, 26);
-  cairo_line_to(cr, -43, -28);
-  cairo_curve_to(cr, -20, -34, 20, -34, 43, -28);
-  cairo_line_to(cr, 56, 26);
-  cairo_curve_to(cr, 30, 34, -30, 34, -56, 26);
-  cairo_close_path(cr);
+  cairo_move_to(Cr, -56, 26);
+  cairo_line_to(Cr, -43, -28);
+  cairo_curve_to(Cr, -20, -34, 20, -34, 43, -28);
+  cairo_line_to(Cr, 56, 26);
+  cairo_curve_to(Cr, 30, 34, -30, 34, -56, 26);
+  cairo_close_path(Cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(-56, 0, 56, 0);
   cairo_pattern_add_color_stop_rgb(p, 0, kTealLight.R / 255.0, kTealLight.G / 255.0, kTealLight.B / 255.0);
   cairo_pattern_add_color_stop_rgb(p, 0.35, kTeal.R / 255.0, kTeal.G / 255.0, kTeal.B / 255.0);
   cairo_pattern_add_color_stop_rgb(p, 1, kTealDark.R / 255.0, kTealDark.G / 255.0, kTealDark.B / 255.0);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
+  cairo_set_source(Cr, p);
+  cairo_fill_preserve(Cr);
   cairo_pattern_destroy(p);
-  SetColour(cr, kTealDark);
-  cairo_set_line_width(cr, 4);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  SetColour(Cr, kTealDark);
+  cairo_set_line_width(Cr, 4);
+  cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(Cr);
   // rolled rim and two ribs
-  cairo_move_to(cr, -57, 22);
-  cairo_curve_to(cr, -30, 30, 30, 30, 57, 22);
-  cairo_set_line_width(cr, 8);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cr);
-  cairo_move_to(cr, -47, -12);
-  cairo_curve_to(cr, -25, -6, 25, -6, 47, -12);
-  cairo_move_to(cr, -45, -20);
-  cairo_curve_to(cr, -22, -15, 22, -15, 45, -20);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  cairo_move_to(Cr, -57, 22);
+  cairo_curve_to(Cr, -30, 30, 30, 30, 57, 22);
+  cairo_set_line_width(Cr, 8);
+  cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(Cr);
+  cairo_move_to(Cr, -47, -12);
+  cairo_curve_to(Cr, -25, -6, 25, -6, 47, -12);
+  cairo_move_to(Cr, -45, -20);
+  cairo_curve_to(Cr, -22, -15, 22, -15, 45, -20);
+  cairo_set_line_width(Cr, 2);
+  cairo_stroke(Cr);
+  cairo_restore(Cr);
 }
 
 // The cord from the bucket's ears down both cheeks to a bow under the chin.
-void ChinTie(cairo_t* cr) {
+void ChinTie(cairo_t* Cr) {
   const TRGB cord{200, 60, 54};
   for (int pass = 0; pass < 2; ++pass) {
-    SetColour(cr, pass == 0 ? TRGB{96, 26, 24} : cord);
-    cairo_set_line_width(cr, pass == 0 ? 7 : 3.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, 129, 68);
-    cairo_curve_to(cr, 132, 104, 150, 130, 180, 140);
-    cairo_move_to(cr, 236, 58);
-    cairo_curve_to(cr, 236, 100, 214, 130, 184, 140);
-    cairo_stroke(cr);
+    SetColour(Cr, pass == 0 ? TRGB{96, 26, 24} : cord);
+    cairo_set_line_width(Cr, pass == 0 ? 7 : 3.5);
+    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(Cr, 129, 68);
+    cairo_curve_to(Cr, 132, 104, 150, 130, 180, 140);
+    cairo_move_to(Cr, 236, 58);
+    cairo_curve_to(Cr, 236, 100, 214, 130, 184, 140);
+    cairo_stroke(Cr);
   }
   // the bow: two loops and two ends
-  cairo_move_to(cr, 182, 140);
-  cairo_curve_to(cr, 164, 126, 154, 150, 182, 140);
-  cairo_move_to(cr, 182, 140);
-  cairo_curve_to(cr, 200, 126, 210, 150, 182, 140);
-  cairo_move_to(cr, 182, 140);
-  cairo_curve_to(cr, 178, 150, 172, 156, 168, 160);
-  cairo_move_to(cr, 182, 140);
-  cairo_curve_to(cr, 186, 150, 192, 156, 198, 160);
+  cairo_move_to(Cr, 182, 140);
+  cairo_curve_to(Cr, 164, 126, 154, 150, 182, 140);
+  cairo_move_to(Cr, 182, 140);
+  cairo_curve_to(Cr, 200, 126, 210, 150, 182, 140);
+  cairo_move_to(Cr, 182, 140);
+  cairo_curve_to(Cr, 178, 150, 172, 156, 168, 160);
+  cairo_move_to(Cr, 182, 140);
+  cairo_curve_to(Cr, 186, 150, 192, 156, 198, 160);
   for (int pass = 0; pass < 2; ++pass) {
-    SetColour(cr, pass == 0 ? TRGB{96, 26, 24} : cord);
-    cairo_set_line_width(cr, pass == 0 ? 7 : 3.5);
-    cairo_stroke_preserve(cr);
+    SetColour(Cr, pass == 0 ? TRGB{96, 26, 24} : cord);
+    cairo_set_line_width(Cr, pass == 0 ? 7 : 3.5);
+    cairo_stroke_preserve(Cr);
   }
-  cairo_new_path(cr);
-  FillCircle(cr, 182, 140, 5, TRGB{96, 26, 24});
-  FillCircle(cr, 182, 140, 3, cord);
+  cairo_new_path(Cr);
+  FillCircle(Cr, 182, 140, 5, TRGB{96, 26, 24});
+  FillCircle(Cr, 182, 140, 3, cord);
 }
 
-void Face(cairo_t* cr, bool Hit) {
+void Face(cairo_t* Cr, bool Hit) {
   // eyes
   for (double x : {163.0, 201.0}) {
-    cairo_save(cr);
-    cairo_translate(cr, x, 86);
-    cairo_scale(cr, 6.5, 7.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    SetColour(cr, kDark);
-    cairo_fill(cr);
-    FillCircle(cr, x - 2, 83, 1.8, TRGB{230, 236, 240});
+    cairo_save(Cr);
+    cairo_translate(Cr, x, 86);
+    cairo_scale(Cr, 6.5, 7.5);
+    cairo_arc(Cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(Cr);
+    SetColour(Cr, kDark);
+    cairo_fill(Cr);
+    FillCircle(Cr, x - 2, 83, 1.8, TRGB{230, 236, 240});
   }
   // brows: pulled down to the nose in a scowl, or up in the middle after a hit
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, 6);
-  SetColour(cr, kDark);
+  cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(Cr, 6);
+  SetColour(Cr, kDark);
   if (!Hit) {
-    cairo_move_to(cr, 149, 70);
-    cairo_line_to(cr, 175, 80);
-    cairo_move_to(cr, 215, 70);
-    cairo_line_to(cr, 189, 80);
+    cairo_move_to(Cr, 149, 70);
+    cairo_line_to(Cr, 175, 80);
+    cairo_move_to(Cr, 215, 70);
+    cairo_line_to(Cr, 189, 80);
   } else {
-    cairo_move_to(cr, 150, 78);
-    cairo_line_to(cr, 173, 70);
-    cairo_move_to(cr, 214, 78);
-    cairo_line_to(cr, 191, 70);
+    cairo_move_to(Cr, 150, 78);
+    cairo_line_to(Cr, 173, 70);
+    cairo_move_to(Cr, 214, 78);
+    cairo_line_to(Cr, 191, 70);
   }
-  cairo_stroke(cr);
+  cairo_stroke(Cr);
   // carrot nose
-  cairo_move_to(cr, 180, 92);
-  cairo_curve_to(cr, 196, 94, 208, 99, 218, 104);
-  cairo_curve_to(cr, 206, 105, 194, 106, 180, 104);
-  cairo_curve_to(cr, 177, 100, 177, 96, 180, 92);
-  cairo_close_path(cr);
-  FillAndOutline(cr, TRGB{245, 132, 38}, TRGB{150, 72, 20}, 2);
-  cairo_move_to(cr, 190, 95);
-  cairo_line_to(cr, 189, 99);
-  cairo_move_to(cr, 200, 98);
-  cairo_line_to(cr, 199, 102);
-  SetColour(cr, TRGB{170, 84, 24});
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  cairo_move_to(Cr, 180, 92);
+  cairo_curve_to(Cr, 196, 94, 208, 99, 218, 104);
+  cairo_curve_to(Cr, 206, 105, 194, 106, 180, 104);
+  cairo_curve_to(Cr, 177, 100, 177, 96, 180, 92);
+  cairo_close_path(Cr);
+  FillAndOutline(Cr, TRGB{245, 132, 38}, TRGB{150, 72, 20}, 2);
+  cairo_move_to(Cr, 190, 95);
+  cairo_line_to(Cr, 189, 99);
+  cairo_move_to(Cr, 200, 98);
+  cairo_line_to(Cr, 199, 102);
+  SetColour(Cr, TRGB{170, 84, 24});
+  cairo_set_line_width(Cr, 1.5);
+  cairo_stroke(Cr);
   // clenched teeth in a mouth turned down at the corners
-  auto mouth = [cr] {
-    cairo_move_to(cr, 156, 123);
-    cairo_curve_to(cr, 166, 111, 198, 111, 208, 123);
-    cairo_curve_to(cr, 200, 126, 200, 130, 204, 132);
-    cairo_curve_to(cr, 190, 126, 174, 126, 160, 132);
-    cairo_curve_to(cr, 164, 130, 164, 126, 156, 123);
-    cairo_close_path(cr);
+  auto mouth = [Cr] {
+    cairo_move_to(Cr, 156, 123);
+    cairo_curve_to(Cr, 166, 111, 198, 111, 208, 123);
+    cairo_curve_to(Cr, 200, 126, 200, 130, 204, 132);
+    cairo_curve_to(Cr, 190, 126, 174, 126, 160, 132);
+    cairo_curve_to(Cr, 164, 130, 164, 126, 156, 123);
+    cairo_close_path(Cr);
   };
   mouth();
-  SetColour(cr, TRGB{246, 246, 238});
-  cairo_fill(cr);
-  cairo_save(cr);
+  SetColour(Cr, TRGB{246, 246, 238});
+  cairo_fill(Cr);
+  cairo_save(Cr);
   mouth();
-  cairo_clip(cr);
-  SetColour(cr, TRGB{96, 96, 110});
-  cairo_set_line_width(cr, 1.4);
+  cairo_clip(Cr);
+  SetColour(Cr, TRGB{96, 96, 110});
+  cairo_set_line_width(Cr, 1.4);
   for (double x = 163; x < 206; x += 6.5) {
-    cairo_move_to(cr, x, 110);
-    cairo_line_to(cr, x, 134);
+    cairo_move_to(Cr, x, 110);
+    cairo_line_to(Cr, x, 134);
   }
-  cairo_move_to(cr, 150, 121.5);
-  cairo_curve_to(cr, 170, 119, 194, 119, 214, 121.5);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+  cairo_move_to(Cr, 150, 121.5);
+  cairo_curve_to(Cr, 170, 119, 194, 119, 214, 121.5);
+  cairo_stroke(Cr);
+  cairo_restore(Cr);
   mouth();
-  SetColour(cr, kDark);
-  cairo_set_line_width(cr, 3);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  SetColour(Cr, kDark);
+  cairo_set_line_width(Cr, 3);
+  cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(Cr);
 }
 
-void Tears(cairo_t* cr) {
+void Tears(cairo_t* Cr) {
   const TRGB tear{142, 208, 255}, rim{62, 128, 196};
-  auto stream = [cr](double X, double Dir) {
-    cairo_move_to(cr, X, 94);
-    cairo_curve_to(cr, X + Dir * 4, 104, X - Dir * 3, 114, X + Dir * 2, 126);
+  auto stream = [Cr](double X, double Dir) {
+    cairo_move_to(Cr, X, 94);
+    cairo_curve_to(Cr, X + Dir * 4, 104, X - Dir * 3, 114, X + Dir * 2, 126);
   };
   for (double x : {159.0, 205.0}) {
     const double dir = x < 182 ? -1 : 1;
     stream(x, dir);
-    SetColour(cr, rim);
-    cairo_set_line_width(cr, 7);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
+    SetColour(Cr, rim);
+    cairo_set_line_width(Cr, 7);
+    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(Cr);
     stream(x, dir);
-    SetColour(cr, tear);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    SetColour(Cr, tear);
+    cairo_set_line_width(Cr, 4);
+    cairo_stroke(Cr);
     // drops falling from the chin
     for (const auto& d : {std::pair{3.0, 136.0}, std::pair{-2.0, 150.0}}) {
       const double dx = x + dir * d.first, dy = d.second;
-      cairo_move_to(cr, dx, dy - 7);
-      cairo_curve_to(cr, dx + 5, dy, dx + 4, dy + 5, dx, dy + 5);
-      cairo_curve_to(cr, dx - 4, dy + 5, dx - 5, dy, dx, dy - 7);
-      cairo_close_path(cr);
-      FillAndOutline(cr, tear, rim, 1.5);
+      cairo_move_to(Cr, dx, dy - 7);
+      cairo_curve_to(Cr, dx + 5, dy, dx + 4, dy + 5, dx, dy + 5);
+      cairo_curve_to(Cr, dx - 4, dy + 5, dx - 5, dy, dx, dy - 7);
+      cairo_close_path(Cr);
+      FillAndOutline(Cr, tear, rim, 1.5);
     }
   }
 }
@@ -543,12 +543,12 @@ TImage DrawSnowflake(TRGB Key) {
 TImage DrawForeground(TRGB Key) {
   TCanvas canvas(800, 600);
   cairo_t* cr = canvas.cr();
-  auto back = [](double x) {
-    return 506 - Bump(x, 110, 50, 130, 800) - Bump(x, 420, 24, 90, 800) - Bump(x, 660, 44, 120, 800);
+  auto back = [](double X) {
+    return 506 - Bump(X, 110, 50, 130, 800) - Bump(X, 420, 24, 90, 800) - Bump(X, 660, 44, 120, 800);
   };
-  auto front = [](double x) {
-    return 560 - Bump(x, 260, 38, 150, 800) - Bump(x, 560, 30, 100, 800) - Bump(x, 20, 24, 80, 800) +
-           Bump(x, 400, 12, 60, 800);
+  auto front = [](double X) {
+    return 560 - Bump(X, 260, 38, 150, 800) - Bump(X, 560, 30, 100, 800) - Bump(X, 20, 24, 80, 800) +
+           Bump(X, 400, 12, 60, 800);
   };
   // two firs behind the far drift, their feet in it
   GreenFir(cr, 118, back(118) + 16, 290);
@@ -628,11 +628,11 @@ TImage DrawSnowman(TRGB Key, bool Hit) {
 namespace {
 
 // The thrown snowball, filling a canvas of Width x Height with its black outline.
-void PaintSnowball(cairo_t* cr, int Width, int Height) {
+void PaintSnowball(cairo_t* Cr, int Width, int Height) {
   const double line = std::max(1.0, Width * 0.02);
   const double rx = Width / 2.0 - line / 2 - 0.2, ry = Height / 2.0 - line / 2 - 0.2;
-  SnowBall(cr, Width / 2.0, Height / 2.0, rx, ry, TRGB{172, 180, 192}, 9, 160, 0.035);
-  StrokeEllipse(cr, Width / 2.0, Height / 2.0, rx, ry, TRGB{0, 0, 0}, line);
+  SnowBall(Cr, Width / 2.0, Height / 2.0, rx, ry, TRGB{172, 180, 192}, 9, 160, 0.035);
+  StrokeEllipse(Cr, Width / 2.0, Height / 2.0, rx, ry, TRGB{0, 0, 0}, line);
 }
 
 }  // namespace
@@ -655,51 +655,51 @@ void WriteIcon(int Size, const std::string& Path) {
 namespace {
 
 // The snowball's outline, lumpy from the throw.
-void LumpPath(cairo_t* cr, double Cx, double Cy, double R, double Phase) {
+void LumpPath(cairo_t* Cr, double Cx, double Cy, double R, double Phase) {
   for (int i = 0; i <= 72; ++i) {
     const double a = i * 2 * M_PI / 72;
     const double r = R + 1.3 * std::sin(5 * a + Phase) + 0.8 * std::sin(9 * a + 2 * Phase + 1.1);
     const double x = Cx + r * std::cos(a), y = Cy + r * std::sin(a);
     if (i == 0)
-      cairo_move_to(cr, x, y);
+      cairo_move_to(Cr, x, y);
     else
-      cairo_line_to(cr, x, y);
+      cairo_line_to(Cr, x, y);
   }
-  cairo_close_path(cr);
+  cairo_close_path(Cr);
 }
 
-void Lump(cairo_t* cr, double Cx, double Cy, double R, double Phase, uint32_t Seed) {
-  cairo_save(cr);
-  LumpPath(cr, Cx, Cy, R, Phase);
-  cairo_clip(cr);
-  SnowBall(cr, Cx, Cy, R + 2, R + 2, TRGB{168, 176, 188}, Seed, 60, 0.06);
-  cairo_restore(cr);
-  LumpPath(cr, Cx, Cy, R, Phase);
-  SetColour(cr, TRGB{0, 0, 0});
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+void Lump(cairo_t* Cr, double Cx, double Cy, double R, double Phase, uint32_t Seed) {
+  cairo_save(Cr);
+  LumpPath(Cr, Cx, Cy, R, Phase);
+  cairo_clip(Cr);
+  SnowBall(Cr, Cx, Cy, R + 2, R + 2, TRGB{168, 176, 188}, Seed, 60, 0.06);
+  cairo_restore(Cr);
+  LumpPath(Cr, Cx, Cy, R, Phase);
+  SetColour(Cr, TRGB{0, 0, 0});
+  cairo_set_line_width(Cr, 1.2);
+  cairo_stroke(Cr);
 }
 
 // A hole through to the key, ringed in black.
-void Hole(cairo_t* cr, double X, double Y, double R) {
-  FillCircle(cr, X, Y, R + 1.1, TRGB{0, 0, 0});
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_arc(cr, X, Y, R, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_restore(cr);
+void Hole(cairo_t* Cr, double X, double Y, double R) {
+  FillCircle(Cr, X, Y, R + 1.1, TRGB{0, 0, 0});
+  cairo_save(Cr);
+  cairo_set_operator(Cr, CAIRO_OPERATOR_CLEAR);
+  cairo_arc(Cr, X, Y, R, 0, 2 * M_PI);
+  cairo_fill(Cr);
+  cairo_restore(Cr);
 }
 
 // A crumb: a white blob edged in black, or a black bit of one or two whole pixels (a tiny
 // round speck would snap to a ragged cross).
-void Fragment(cairo_t* cr, double X, double Y, double R, bool White) {
+void Fragment(cairo_t* Cr, double X, double Y, double R, bool White) {
   if (White) {
-    cairo_arc(cr, X, Y, R, 0, 2 * M_PI);
-    FillAndOutline(cr, TRGB{246, 248, 250}, TRGB{0, 0, 0}, 1.0);
+    cairo_arc(Cr, X, Y, R, 0, 2 * M_PI);
+    FillAndOutline(Cr, TRGB{246, 248, 250}, TRGB{0, 0, 0}, 1.0);
   } else {
-    cairo_rectangle(cr, std::floor(X), std::floor(Y), R > 1 ? 2 : 1, 2);
-    SetColour(cr, TRGB{0, 0, 0});
-    cairo_fill(cr);
+    cairo_rectangle(Cr, std::floor(X), std::floor(Y), R > 1 ? 2 : 1, 2);
+    SetColour(Cr, TRGB{0, 0, 0});
+    cairo_fill(Cr);
   }
 }
 
@@ -775,8 +775,8 @@ TImage DrawTitle(TRGB Sky) {
   TCanvas canvas(800, 600);
   cairo_t* cr = canvas.cr();
   // the backdrop's landscape in blues, under the sky that is the picture's key
-  auto blue = [](uint8_t v) {
-    const double t = v / 255.0;
+  auto blue = [](uint8_t V) {
+    const double t = V / 255.0;
     return t < 0.5 ? Mix(TRGB{14, 30, 78}, TRGB{52, 104, 184}, t * 2)
                    : Mix(TRGB{52, 104, 184}, TRGB{228, 240, 255}, (t - 0.5) * 2);
   };

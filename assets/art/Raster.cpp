@@ -37,7 +37,7 @@ TImage SnapToKey(cairo_surface_t* Surface, TRGB Key) {
   const int stride = cairo_image_surface_get_stride(Surface);
   const uint8_t* data = cairo_image_surface_get_data(Surface);
   TImage image(w, h, Key);
-  auto unpremultiply = [](uint32_t c, uint32_t a) { return static_cast<uint8_t>((c * 255 + a / 2) / a); };
+  auto unpremultiply = [](uint32_t C, uint32_t A) { return static_cast<uint8_t>((C * 255 + A / 2) / A); };
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < w; ++x) {
@@ -54,7 +54,7 @@ TImage SnapToKey(cairo_surface_t* Surface, TRGB Key) {
 
 int KeepClearOfKey(TImage& Image, TRGB Key) {
   // Every channel leaves the key's 5-bit step, green included, so that greys stay grey.
-  auto away = [](uint8_t k) { return static_cast<uint8_t>((k >> 3) > 0 ? (k >> 3) * 8 - 1 : 8); };
+  auto away = [](uint8_t K) { return static_cast<uint8_t>((K >> 3) > 0 ? (K >> 3) * 8 - 1 : 8); };
   const TRGB moved{away(Key.R), away(Key.G), away(Key.B)};
   const uint16_t key565 = RGBTo565(Key);
   int count = 0;
@@ -76,7 +76,7 @@ void PutLE(std::vector<uint8_t>& Out, uint32_t Value, int Bytes) {
 }
 
 struct TFileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
+  void operator()(FILE* F) const { std::fclose(F); }
 };
 using TFile = std::unique_ptr<FILE, TFileCloser>;
 

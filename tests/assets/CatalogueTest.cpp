@@ -49,11 +49,11 @@ constexpr TExpected kItems[] = {
 };
 // clang-format on
 
-uint32_t LE32(std::span<const uint8_t> d, size_t at) {
-  return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
+uint32_t LE32(std::span<const uint8_t> D, size_t At) {
+  return D[At] | (D[At + 1] << 8) | (D[At + 2] << 16) | (static_cast<uint32_t>(D[At + 3]) << 24);
 }
-uint16_t LE16(std::span<const uint8_t> d, size_t at) {
-  return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
+uint16_t LE16(std::span<const uint8_t> D, size_t At) {
+  return static_cast<uint16_t>(D[At] | (D[At + 1] << 8));
 }
 
 // Decoding all twenty takes a moment; the suite does it once.

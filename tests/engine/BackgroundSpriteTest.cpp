@@ -117,14 +117,14 @@ TEST_F(BackgroundOnSurface, DrawsTheGridOnceWhereItStands) {
 
 TEST_F(BackgroundOnSurface, RepeatedGridCoversTheSurfaceInEveryDirection) {
   Back->Tiled = true;
-  for (double X : {130.0, -130.0, 0.0, 1234.0}) {
+  for (double origin : {130.0, -130.0, 0.0, 1234.0}) {
     // Cell (0, 0) of one copy of the grid lies at X; the copies continue both ways.
     std::vector<int32_t> expected;
     for (int32_t x = 0; x < 800; ++x) {
-      const int32_t cell = static_cast<int32_t>(std::floor((x - X) / 100.0));
+      const int32_t cell = static_cast<int32_t>(std::floor((x - origin) / 100.0));
       expected.push_back(PosMod(cell, 3));
     }
-    EXPECT_EQ(Draw(X), expected) << "X = " << X;
+    EXPECT_EQ(Draw(origin), expected) << "X = " << origin;
   }
   const std::vector<int32_t> row = Draw(130);
   EXPECT_EQ(row[30], 2);
@@ -136,8 +136,8 @@ TEST_F(BackgroundOnSurface, Bounds) {
   Back->Y = -20;
   EXPECT_EQ(Back->GetBounds(), (TRect{130, -20, 430, 80}));
   Back->Tiled = true;
-  for (double X : {130.9, -5000.0, 99999.0}) {
-    Back->X = X;
+  for (double x : {130.9, -5000.0, 99999.0}) {
+    Back->X = x;
     EXPECT_EQ(Back->GetBounds(), Engine.TargetRect());
   }
   Back->Tiled = false;

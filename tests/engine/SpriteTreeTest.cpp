@@ -205,9 +205,9 @@ TEST_F(SpriteTree, MoveTakesEachCountOnce) {
   Make(&Engine, "b");
   // A sibling made during the walk of the engine's children waits for the next walk; a
   // child made by its parent's own OnMove is moved at once, since the count is taken after.
-  a->Moved = [this](TProbe& self) {
+  a->Moved = [this](TProbe& Self) {
     if (Engine.ChildCount() == 2) Make(&Engine, "late");
-    if (self.ChildCount() == 0) Make(&self, "kid");
+    if (Self.ChildCount() == 0) Make(&Self, "kid");
   };
   Engine.MoveTree(0);
   EXPECT_EQ(Take(), (Lines{"move a 0", "move kid 0", "move b 0"}));
@@ -277,7 +277,7 @@ TEST_F(SpriteTree, ACheckerThatKillsItselfStillHitsEveryLaterSibling) {
   Make(m2, "m2kid", 0, 0);  // overlaps too, but the raised stop keeps the walk out of m2
   Make(&Engine, "far", 300, 300);
   Make(&Engine, "m3", 49, 49, 2, 2);
-  ball->Collided = [](TProbe& self, TSprite*, bool&) { self.Kill(); };
+  ball->Collided = [](TProbe& Self, TSprite*, bool&) { Self.Kill(); };
   const int32_t hits = ball->CheckCollisions();
   Lines hitsSeen;
   for (const std::string& line : Take()) {
@@ -316,8 +316,8 @@ TEST_F(SpriteTree, StopKeepsTheWalkOutOfTheHitSpritesChildrenOnly) {
   Make(a, "a1");
   TProbe* b = Make(&Engine, "b");
   Make(b, "b1");
-  ball->Collided = [](TProbe&, TSprite* other, bool& stop) {
-    if (static_cast<TProbe*>(other)->Name == "a") stop = true;
+  ball->Collided = [](TProbe&, TSprite* Other, bool& Stop) {
+    if (static_cast<TProbe*>(Other)->Name == "a") Stop = true;
   };
   ball->CheckCollisions();
   Lines hitsSeen;
@@ -356,9 +356,9 @@ TEST_F(SpriteTree, AZeroSizedCheckerFindsOnlySpritesStrictlyAroundIt) {
 
 TEST_F(SpriteTree, ChildAtRaisesWithTheListsMessages) {
   TProbe* a = Make(&Engine, "a");
-  auto message = [](auto&& call) {
+  auto message = [](auto&& Call) {
     try {
-      call();
+      Call();
     } catch (const ESpriteError& e) {
       return e.Message;
     }
@@ -443,9 +443,9 @@ TEST_F(SpriteTree, TheEngineFreesItsWholeTreeLastCreatedFirst) {
   std::vector<std::string> log;
   {
     TSpriteEngine engine;
-    auto make = [&](TSprite* parent, const char* name) {
-      auto* p = TSprite::Create<TProbe>(parent);
-      p->Name = name;
+    auto make = [&](TSprite* Parent, const char* Name) {
+      auto* p = TSprite::Create<TProbe>(Parent);
+      p->Name = Name;
       p->Log = &log;
       return p;
     };

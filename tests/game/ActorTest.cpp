@@ -19,21 +19,21 @@ namespace {
 
 // The twenty pictures with their surfaces, decoded once: the tests only read them.
 TPictureCollection& Catalogue() {
-  static TPictureCollection Items;
-  static const bool Ready = [] {
-    LoadCatalogue(Items);
-    Items.Initialize();
+  static TPictureCollection items;
+  static const bool ready = [] {
+    LoadCatalogue(items);
+    items.Initialize();
     return true;
   }();
-  (void)Ready;
-  return Items;
+  (void)ready;
+  return items;
 }
 
 // Whether pixel (x, y) of the picture is solid for the hit test, i.e. not its key on the
 // 16-bit display. The tests below use it to show that the art has what they rely on.
-bool Solid(std::string_view Name, int32_t x, int32_t y) {
-  const TPictureCollectionItem& Item = Catalogue().FindImage(Name);
-  return RGBTo565(Item.Picture.At(x, y)) != RGBTo565(Item.TransparentColor);
+bool Solid(std::string_view Name, int32_t X, int32_t Y) {
+  const TPictureCollectionItem& item = Catalogue().FindImage(Name);
+  return RGBTo565(item.Picture.At(X, Y)) != RGBTo565(item.TransparentColor);
 }
 
 // Counts every collision check that reaches it: it covers the whole display, lets the
@@ -63,26 +63,26 @@ class Actors : public ::testing::Test {
 
   template <class T>
   T* Add(std::string_view Picture, double X, double Y) {
-    auto* Actor = TSprite::Create<T>(&Engine);
-    Actor->Pictures = &Catalogue();
-    Actor->Image = &Actor->Picture(Picture);
-    Actor->Width = Actor->Image->ImageWidth();
-    Actor->Height = Actor->Image->ImageHeight();
-    Actor->X = X;
-    Actor->Y = Y;
-    return Actor;
+    auto* actor = TSprite::Create<T>(&Engine);
+    actor->Pictures = &Catalogue();
+    actor->Image = &actor->Picture(Picture);
+    actor->Width = actor->Image->ImageWidth();
+    actor->Height = actor->Image->ImageHeight();
+    actor->X = X;
+    actor->Y = Y;
+    return actor;
   }
   TFonSprite* AddForeground() {
-    auto* Foreground = Add<TFonSprite>("s1", 0, 0);
-    Foreground->SetZ(4);
-    return Foreground;
+    auto* foreground = Add<TFonSprite>("s1", 0, 0);
+    foreground->SetZ(4);
+    return foreground;
   }
   TMonoSprite* AddSnowman(double X, double Y, int32_t TargetX, int32_t TargetY) {
-    auto* Snowman = Add<TMonoSprite>("Man", X, Y);
-    Snowman->PixelExact = true;
-    Snowman->TargetX = TargetX;
-    Snowman->TargetY = TargetY;
-    return Snowman;
+    auto* snowman = Add<TMonoSprite>("Man", X, Y);
+    snowman->PixelExact = true;
+    snowman->TargetX = TargetX;
+    snowman->TargetY = TargetY;
+    return snowman;
   }
   // A snowball thrown with its point at (X, Y).
   TSnSprite* Throw(int32_t X, int32_t Y) {
@@ -115,27 +115,27 @@ const TFlightRow FlightTable[] = {
 };
 
 TEST_F(Actors, SnowballFliesMoveByMoveAndEndsAtDistanceEight) {
-  auto* Counter = TSprite::Create<TCheckCounter>(&Engine);
-  Counter->Width = 800;
-  Counter->Height = 600;
-  TSnSprite* Ball = Throw(400, 300);
+  auto* counter = TSprite::Create<TCheckCounter>(&Engine);
+  counter->Width = 800;
+  counter->Height = 600;
+  TSnSprite* ball = Throw(400, 300);
 
-  int32_t Move = 0;
-  for (const TFlightRow& Row : FlightTable) {
-    SCOPED_TRACE("move " + std::to_string(++Move));
-    const int32_t ChecksBefore = Counter->Checks;
+  int32_t move = 0;
+  for (const TFlightRow& row : FlightTable) {
+    SCOPED_TRACE("move " + std::to_string(++move));
+    const int32_t checksBefore = counter->Checks;
     Engine.MoveTree(1);
-    EXPECT_EQ(Ball->Distance, Row.Distance);
-    ASSERT_NE(Ball->Image, nullptr);
-    EXPECT_EQ(Ball->Image->Name, Row.Picture);
-    EXPECT_EQ(Counter->Checks - ChecksBefore, Row.Checked ? 1 : 0);
-    EXPECT_EQ(Ball->IsDead(), Row.Killed);
-    EXPECT_TRUE(Ball->PixelExact);
-    EXPECT_FALSE(Ball->Splashing);
+    EXPECT_EQ(ball->Distance, row.Distance);
+    ASSERT_NE(ball->Image, nullptr);
+    EXPECT_EQ(ball->Image->Name, row.Picture);
+    EXPECT_EQ(counter->Checks - checksBefore, row.Checked ? 1 : 0);
+    EXPECT_EQ(ball->IsDead(), row.Killed);
+    EXPECT_TRUE(ball->PixelExact);
+    EXPECT_FALSE(ball->Splashing);
     // A point: no size, and it never moves across the screen.
-    EXPECT_EQ(Ball->Width, 0);
-    EXPECT_EQ(Ball->X, 400);
-    EXPECT_EQ(Ball->Y, 300);
+    EXPECT_EQ(ball->Width, 0);
+    EXPECT_EQ(ball->X, 400);
+    EXPECT_EQ(ball->Y, 300);
   }
   Engine.SweepDead();
   EXPECT_EQ(Engine.ChildCount(), 1);
@@ -145,20 +145,20 @@ TEST_F(Actors, ThrowStartsAtTheAimPointWithoutPicture) {
   AddForeground();
   AimX = -40;
   AimY = 575;
-  TSnSprite* Ball = ThrowSnowball(Engine, Catalogue());
-  EXPECT_EQ(Engine.ChildAt(Engine.ChildCount() - 1), Ball);
-  EXPECT_EQ(Ball->X, -15);
-  EXPECT_EQ(Ball->Y, 600);
-  EXPECT_EQ(Ball->Z(), 20);
-  EXPECT_EQ(Ball->Distance, 1.0);
-  EXPECT_EQ(Ball->Image, nullptr);
-  EXPECT_FALSE(Ball->PixelExact);
-  EXPECT_EQ(Ball->Width, 0);
-  EXPECT_EQ(Ball->Height, 0);
+  TSnSprite* ball = ThrowSnowball(Engine, Catalogue());
+  EXPECT_EQ(Engine.ChildAt(Engine.ChildCount() - 1), ball);
+  EXPECT_EQ(ball->X, -15);
+  EXPECT_EQ(ball->Y, 600);
+  EXPECT_EQ(ball->Z(), 20);
+  EXPECT_EQ(ball->Distance, 1.0);
+  EXPECT_EQ(ball->Image, nullptr);
+  EXPECT_FALSE(ball->PixelExact);
+  EXPECT_EQ(ball->Width, 0);
+  EXPECT_EQ(ball->Height, 0);
   // At Y 600 or below the display it starts again from the top edge at its first move.
   Frame();
-  EXPECT_EQ(Ball->Y, 0);
-  EXPECT_EQ(Ball->X, -15);
+  EXPECT_EQ(ball->Y, 0);
+  EXPECT_EQ(ball->X, -15);
 }
 
 // ---- Splash ----
@@ -180,30 +180,30 @@ const TSplashRow SplashTable[] = {
 TEST_F(Actors, SnowballOnTheHillsSplashesAndStaysPut) {
   ASSERT_TRUE(Solid("s1", 400, 570));  // deep in the snow of the hills
   AddForeground();
-  auto* Counter = TSprite::Create<TCheckCounter>(&Engine);
-  Counter->Width = 800;
-  Counter->Height = 600;
-  TSnSprite* Ball = Throw(400, 570);
+  auto* counter = TSprite::Create<TCheckCounter>(&Engine);
+  counter->Width = 800;
+  counter->Height = 600;
+  TSnSprite* ball = Throw(400, 570);
 
-  for (int32_t Move = 1; Move <= 10; ++Move) Frame();
-  EXPECT_FALSE(Ball->Splashing);
-  const int32_t ChecksBefore = Counter->Checks;
+  for (int32_t move = 1; move <= 10; ++move) Frame();
+  EXPECT_FALSE(ball->Splashing);
+  const int32_t checksBefore = counter->Checks;
 
-  int32_t Move = 10;
-  for (const TSplashRow& Row : SplashTable) {
-    SCOPED_TRACE("move " + std::to_string(++Move));
+  int32_t move = 10;
+  for (const TSplashRow& row : SplashTable) {
+    SCOPED_TRACE("move " + std::to_string(++move));
     Engine.MoveTree(1);
-    EXPECT_TRUE(Ball->Splashing);
-    EXPECT_EQ(Ball->SplashTick, Row.Tick);
-    EXPECT_EQ(Ball->SplashStage, Row.Stage);
-    EXPECT_EQ(Ball->Image->Name, Row.Picture);
-    EXPECT_EQ(Ball->IsDead(), Row.Killed);
-    EXPECT_EQ(Ball->Distance, 6.5);  // the flight stopped at the meeting move
-    EXPECT_EQ(Ball->Y, 570);
+    EXPECT_TRUE(ball->Splashing);
+    EXPECT_EQ(ball->SplashTick, row.Tick);
+    EXPECT_EQ(ball->SplashStage, row.Stage);
+    EXPECT_EQ(ball->Image->Name, row.Picture);
+    EXPECT_EQ(ball->IsDead(), row.Killed);
+    EXPECT_EQ(ball->Distance, 6.5);  // the flight stopped at the meeting move
+    EXPECT_EQ(ball->Y, 570);
   }
   // Only the meeting move checked; a splashing snowball checks nothing. It lived 19 moves.
-  EXPECT_EQ(Counter->Checks - ChecksBefore, 1);
-  EXPECT_EQ(Move, 19);
+  EXPECT_EQ(counter->Checks - checksBefore, 1);
+  EXPECT_EQ(move, 19);
   Engine.SweepDead();
   EXPECT_EQ(Engine.ChildCount(), 2);
   EXPECT_EQ(Score, 0);
@@ -224,13 +224,13 @@ TEST_P(ForegroundLayer, SnowballSplashesOnlyOnSolidPixels) {
   ASSERT_EQ(Solid(Case.Attract ? "111" : "s1", Case.X, Case.Y), Case.Splash);
   AttractMode = Case.Attract;
   AddForeground();
-  TSnSprite* Ball = Throw(Case.X, Case.Y);
-  bool Splashed = false;
-  for (int32_t Move = 1; Move <= 13; ++Move) {
+  TSnSprite* ball = Throw(Case.X, Case.Y);
+  bool splashed = false;
+  for (int32_t move = 1; move <= 13; ++move) {
     Frame();
-    Splashed = Splashed || Ball->Splashing;
+    splashed = splashed || ball->Splashing;
   }
-  EXPECT_EQ(Splashed, Case.Splash);
+  EXPECT_EQ(splashed, Case.Splash);
   if (!Case.Splash) {
     Frame();
     EXPECT_EQ(Engine.ChildCount(), 1);  // gone at the end of its flight
@@ -253,70 +253,70 @@ TEST_F(Actors, HitAtMoveTwelveScoresTenAndTheSnowmanSinksFromTheNextMove) {
   ASSERT_FALSE(Solid("s1", 200 + BodyX, BodyY));
   AddForeground();
   // Walks up and to the left, one pixel per axis per move, while the snowball flies.
-  TMonoSprite* Snowman = AddSnowman(200, 0, -2000, -2000);
-  TSnSprite* Ball = Throw(200 + BodyX, BodyY);
+  TMonoSprite* snowman = AddSnowman(200, 0, -2000, -2000);
+  TSnSprite* ball = Throw(200 + BodyX, BodyY);
 
-  for (int32_t Move = 1; Move <= 11; ++Move) Frame();
-  EXPECT_EQ(Ball->Distance, 6.5);
-  EXPECT_FALSE(Snowman->IsHit) << "no score before Distance 7";
+  for (int32_t move = 1; move <= 11; ++move) Frame();
+  EXPECT_EQ(ball->Distance, 6.5);
+  EXPECT_FALSE(snowman->IsHit) << "no score before Distance 7";
   EXPECT_EQ(Score, 0);
 
   Engine.MoveTree(1);  // move 12
-  EXPECT_TRUE(Ball->IsDead());
-  EXPECT_TRUE(Snowman->IsHit);
+  EXPECT_TRUE(ball->IsDead());
+  EXPECT_TRUE(snowman->IsHit);
   EXPECT_EQ(Score, 10);
-  EXPECT_EQ(Snowman->Image, Item("Man")) << "it had moved already in this frame";
-  EXPECT_EQ(Snowman->X, 188);
-  EXPECT_EQ(Snowman->Y, -12);
+  EXPECT_EQ(snowman->Image, Item("Man")) << "it had moved already in this frame";
+  EXPECT_EQ(snowman->X, 188);
+  EXPECT_EQ(snowman->Y, -12);
   Engine.SweepDead();
   EXPECT_EQ(Engine.ChildCount(), 2);
 
   Frame();
-  EXPECT_EQ(Snowman->Image, Item("man2"));
-  EXPECT_EQ(Snowman->TargetY, 1000);
-  EXPECT_EQ(Snowman->X, 188);
-  EXPECT_EQ(Snowman->Y, -11);
+  EXPECT_EQ(snowman->Image, Item("man2"));
+  EXPECT_EQ(snowman->TargetY, 1000);
+  EXPECT_EQ(snowman->X, 188);
+  EXPECT_EQ(snowman->Y, -11);
   EXPECT_EQ(Score, 10);
 }
 
 TEST_F(Actors, OneSnowballOverThreeSnowmenScoresThirty) {
   AddForeground();
   // Three snowmen four pixels apart, walking in step so that they stay overlapped.
-  std::vector<TMonoSprite*> Snowmen;
-  for (int32_t i = 0; i < 3; ++i) Snowmen.push_back(AddSnowman(200 + 4 * i, 0, -2000, -2000));
+  std::vector<TMonoSprite*> snowmen;
+  for (int32_t i = 0; i < 3; ++i) snowmen.push_back(AddSnowman(200 + 4 * i, 0, -2000, -2000));
   Throw(204 + BodyX, BodyY);
-  for (int32_t Move = 1; Move <= 12; ++Move) Frame();
+  for (int32_t move = 1; move <= 12; ++move) Frame();
   EXPECT_EQ(Score, 30);
-  for (TMonoSprite* Snowman : Snowmen) EXPECT_TRUE(Snowman->IsHit);
+  for (TMonoSprite* snowman : snowmen) EXPECT_TRUE(snowman->IsHit);
   EXPECT_EQ(Engine.ChildCount(), 4) << "the snowball was freed";
 }
 
 TEST_F(Actors, SnowballMeetingHillsAndSnowmanInOneCheckSplashesAndScoresNothing) {
   ASSERT_TRUE(Solid("s1", 400, 570));
   AddForeground();
-  TMonoSprite* Snowman = AddSnowman(400 - BodyX, 570 - BodyY, 400 - BodyX, 570 - BodyY);
-  TSnSprite* Ball = Throw(400, 570);
+  TMonoSprite* snowman = AddSnowman(400 - BodyX, 570 - BodyY, 400 - BodyX, 570 - BodyY);
+  TSnSprite* ball = Throw(400, 570);
   // As if it had flown eleven moves over nothing solid: the next check is at Distance 7.
-  Ball->Distance = 6.5;
+  ball->Distance = 6.5;
   Engine.MoveTree(1);
-  EXPECT_EQ(Ball->Distance, 7.0);
-  EXPECT_TRUE(Ball->Splashing);
-  EXPECT_FALSE(Ball->IsDead());
-  EXPECT_FALSE(Snowman->IsHit);
+  EXPECT_EQ(ball->Distance, 7.0);
+  EXPECT_TRUE(ball->Splashing);
+  EXPECT_FALSE(ball->IsDead());
+  EXPECT_FALSE(snowman->IsHit);
   EXPECT_EQ(Score, 0);
 }
 
 TEST_F(Actors, SnowballReactsToNothingButLayerAndSnowmen) {
-  TSnSprite* Ball = Throw(100, 100);
-  auto* Flake = Add<TSnegSprite>("sneg", 95, 95);
-  auto* Other = Throw(100, 100);
-  Ball->Distance = 7.5;
-  bool Stop = false;
-  Ball->OnCollide(Flake, Stop);
-  Ball->OnCollide(Other, Stop);
-  EXPECT_FALSE(Ball->Splashing);
-  EXPECT_FALSE(Ball->IsDead());
-  EXPECT_FALSE(Stop);
+  TSnSprite* ball = Throw(100, 100);
+  auto* flake = Add<TSnegSprite>("sneg", 95, 95);
+  auto* other = Throw(100, 100);
+  ball->Distance = 7.5;
+  bool stop = false;
+  ball->OnCollide(flake, stop);
+  ball->OnCollide(other, stop);
+  EXPECT_FALSE(ball->Splashing);
+  EXPECT_FALSE(ball->IsDead());
+  EXPECT_FALSE(stop);
   EXPECT_EQ(Score, 0);
 }
 
@@ -335,23 +335,23 @@ class SnowballCollide : public Actors, public ::testing::WithParamInterface<TCol
 
 TEST_P(SnowballCollide, ReactsByDistanceAndClass) {
   const TCollideCase& Case = GetParam();
-  TSnSprite* Ball = Throw(100, 100);
-  TSprite* Other = Case.Foreground ? static_cast<TSprite*>(TSprite::Create<TDerivedFon>(&Engine))
+  TSnSprite* ball = Throw(100, 100);
+  TSprite* other = Case.Foreground ? static_cast<TSprite*>(TSprite::Create<TDerivedFon>(&Engine))
                                    : static_cast<TSprite*>(TSprite::Create<TDerivedMono>(&Engine));
-  Ball->Distance = Case.Distance;
-  bool Stop = false;
-  Ball->OnCollide(Other, Stop);
-  EXPECT_EQ(Ball->Splashing, Case.Splash);
+  ball->Distance = Case.Distance;
+  bool stop = false;
+  ball->OnCollide(other, stop);
+  EXPECT_EQ(ball->Splashing, Case.Splash);
   if (Case.Splash) {
-    EXPECT_EQ(Ball->SplashStage, 1);
-    EXPECT_EQ(Ball->SplashTick, 0);
+    EXPECT_EQ(ball->SplashStage, 1);
+    EXPECT_EQ(ball->SplashTick, 0);
   }
-  EXPECT_EQ(Ball->IsDead(), Case.Hit);
+  EXPECT_EQ(ball->IsDead(), Case.Hit);
   EXPECT_EQ(Score, Case.Hit ? 10 : 0);
   if (!Case.Foreground) {
-    EXPECT_EQ(static_cast<TMonoSprite*>(Other)->IsHit, Case.Hit);
+    EXPECT_EQ(static_cast<TMonoSprite*>(other)->IsHit, Case.Hit);
   }
-  EXPECT_FALSE(Stop);
+  EXPECT_FALSE(stop);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gates, SnowballCollide,
@@ -362,26 +362,26 @@ INSTANTIATE_TEST_SUITE_P(Gates, SnowballCollide,
                                            TCollideCase{7.5, false, false, true}));
 
 TEST_F(Actors, SplashingSnowballHitsNoSnowman) {
-  TSnSprite* Ball = Throw(100, 100);
-  auto* Snowman = TSprite::Create<TMonoSprite>(&Engine);
-  Ball->Distance = 7.0;
-  Ball->Splashing = true;
-  bool Stop = false;
-  Ball->OnCollide(Snowman, Stop);
-  EXPECT_FALSE(Snowman->IsHit);
-  EXPECT_FALSE(Ball->IsDead());
+  TSnSprite* ball = Throw(100, 100);
+  auto* snowman = TSprite::Create<TMonoSprite>(&Engine);
+  ball->Distance = 7.0;
+  ball->Splashing = true;
+  bool stop = false;
+  ball->OnCollide(snowman, stop);
+  EXPECT_FALSE(snowman->IsHit);
+  EXPECT_FALSE(ball->IsDead());
   EXPECT_EQ(Score, 0);
 }
 
 TEST_F(Actors, HitSnowmanScoresAgainWhileSinking) {
-  TSnSprite* First = Throw(100, 100);
-  TSnSprite* Second = Throw(100, 100);
-  auto* Snowman = TSprite::Create<TMonoSprite>(&Engine);
-  First->Distance = Second->Distance = 7.0;
-  bool Stop = false;
-  First->OnCollide(Snowman, Stop);
-  Second->OnCollide(Snowman, Stop);
-  EXPECT_TRUE(Snowman->IsHit);
+  TSnSprite* first = Throw(100, 100);
+  TSnSprite* second = Throw(100, 100);
+  auto* snowman = TSprite::Create<TMonoSprite>(&Engine);
+  first->Distance = second->Distance = 7.0;
+  bool stop = false;
+  first->OnCollide(snowman, stop);
+  second->OnCollide(snowman, stop);
+  EXPECT_TRUE(snowman->IsHit);
   EXPECT_EQ(Score, 20);
 }
 
@@ -399,23 +399,23 @@ class SnowmanWalk : public Actors, public ::testing::WithParamInterface<TWalkCas
 
 TEST_P(SnowmanWalk, OnePixelPerAxisAndNewTargetsOnArrival) {
   const TWalkCase& Case = GetParam();
-  TMonoSprite* Snowman = AddSnowman(Case.X, Case.Y, Case.TargetX, Case.TargetY);
+  TMonoSprite* snowman = AddSnowman(Case.X, Case.Y, Case.TargetX, Case.TargetY);
   // The new targets come from the generator, TargetY's before TargetX's.
-  const uint32_t Seed = RandSeed;
-  int32_t ExpectTargetY = Case.TargetY, ExpectTargetX = Case.TargetX;
-  if (Case.NewTargetY) ExpectTargetY = Random(500) + 10;
-  if (Case.NewTargetX) ExpectTargetX = Random(800) - 410;
-  const uint32_t SeedAfter = RandSeed;
-  RandSeed = Seed;
+  const uint32_t seed = RandSeed;
+  int32_t expectTargetY = Case.TargetY, expectTargetX = Case.TargetX;
+  if (Case.NewTargetY) expectTargetY = Random(500) + 10;
+  if (Case.NewTargetX) expectTargetX = Random(800) - 410;
+  const uint32_t seedAfter = RandSeed;
+  RandSeed = seed;
 
-  Snowman->Image = &Catalogue().FindImage("man2");
+  snowman->Image = &Catalogue().FindImage("man2");
   Frame();
-  EXPECT_EQ(Snowman->X, Case.NewX);
-  EXPECT_EQ(Snowman->Y, Case.NewY);
-  EXPECT_EQ(Snowman->TargetY, ExpectTargetY);
-  EXPECT_EQ(Snowman->TargetX, ExpectTargetX);
-  EXPECT_EQ(RandSeed, SeedAfter);
-  EXPECT_EQ(Snowman->Image, Item("Man"));
+  EXPECT_EQ(snowman->X, Case.NewX);
+  EXPECT_EQ(snowman->Y, Case.NewY);
+  EXPECT_EQ(snowman->TargetY, expectTargetY);
+  EXPECT_EQ(snowman->TargetX, expectTargetX);
+  EXPECT_EQ(RandSeed, seedAfter);
+  EXPECT_EQ(snowman->Image, Item("Man"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -429,31 +429,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Actors, SnowmenStandStillInAttractModeEvenWhenHit) {
-  TMonoSprite* Walker = AddSnowman(100, 600, -500, 200);
-  TMonoSprite* Hit = AddSnowman(300, 600, 900, 200);
-  Hit->IsHit = true;
+  TMonoSprite* walker = AddSnowman(100, 600, -500, 200);
+  TMonoSprite* hit = AddSnowman(300, 600, 900, 200);
+  hit->IsHit = true;
   AttractMode = true;
-  const uint32_t Seed = RandSeed;
-  for (int32_t Move = 0; Move < 50; ++Move) Frame();
-  for (TMonoSprite* Snowman : {Walker, Hit}) {
-    EXPECT_EQ(Snowman->Y, 600);
-    EXPECT_EQ(Snowman->Image, Item("Man"));
+  const uint32_t seed = RandSeed;
+  for (int32_t move = 0; move < 50; ++move) Frame();
+  for (TMonoSprite* snowman : {walker, hit}) {
+    EXPECT_EQ(snowman->Y, 600);
+    EXPECT_EQ(snowman->Image, Item("Man"));
   }
-  EXPECT_EQ(Walker->X, 100);
-  EXPECT_EQ(Hit->X, 300);
-  EXPECT_EQ(Walker->TargetX, -500);
-  EXPECT_EQ(Hit->TargetY, 200);
-  EXPECT_TRUE(Hit->IsHit);
-  EXPECT_EQ(RandSeed, Seed);
+  EXPECT_EQ(walker->X, 100);
+  EXPECT_EQ(hit->X, 300);
+  EXPECT_EQ(walker->TargetX, -500);
+  EXPECT_EQ(hit->TargetY, 200);
+  EXPECT_TRUE(hit->IsHit);
+  EXPECT_EQ(RandSeed, seed);
 
   // The match starts: the hit one sinks at its first move, the other walks.
   AttractMode = false;
   Frame();
-  EXPECT_EQ(Walker->X, 99);
-  EXPECT_EQ(Walker->Y, 599);
-  EXPECT_EQ(Hit->X, 300);
-  EXPECT_EQ(Hit->Y, 601);
-  EXPECT_EQ(Hit->Image, Item("man2"));
+  EXPECT_EQ(walker->X, 99);
+  EXPECT_EQ(walker->Y, 599);
+  EXPECT_EQ(hit->X, 300);
+  EXPECT_EQ(hit->Y, 601);
+  EXPECT_EQ(hit->Image, Item("man2"));
 }
 
 struct TSinkCase {
@@ -465,30 +465,30 @@ class SnowmanSink : public Actors, public ::testing::WithParamInterface<TSinkCas
 
 TEST_P(SnowmanSink, SinksToThousandThenWalksBackWithWideTargets) {
   const TSinkCase& Case = GetParam();
-  TMonoSprite* Snowman = AddSnowman(250, Case.StartY, 3000, 5);
-  Snowman->IsHit = true;
-  for (int32_t Move = 1; Move < Case.Moves; ++Move) Frame();
-  EXPECT_TRUE(Snowman->IsHit);
-  EXPECT_EQ(Snowman->Y, 999);
-  EXPECT_EQ(Snowman->X, 250);
-  EXPECT_EQ(Snowman->TargetY, 1000);
-  EXPECT_EQ(Snowman->TargetX, 3000);
-  EXPECT_EQ(Snowman->Image, Item("man2"));
+  TMonoSprite* snowman = AddSnowman(250, Case.StartY, 3000, 5);
+  snowman->IsHit = true;
+  for (int32_t move = 1; move < Case.Moves; ++move) Frame();
+  EXPECT_TRUE(snowman->IsHit);
+  EXPECT_EQ(snowman->Y, 999);
+  EXPECT_EQ(snowman->X, 250);
+  EXPECT_EQ(snowman->TargetY, 1000);
+  EXPECT_EQ(snowman->TargetX, 3000);
+  EXPECT_EQ(snowman->Image, Item("man2"));
 
-  const uint32_t Seed = RandSeed;
-  const int32_t ExpectTargetY = Random(500) + 100;
-  const int32_t ExpectTargetX = Random(5000) - 2400;
-  RandSeed = Seed;
+  const uint32_t seed = RandSeed;
+  const int32_t expectTargetY = Random(500) + 100;
+  const int32_t expectTargetX = Random(5000) - 2400;
+  RandSeed = seed;
   Frame();
-  EXPECT_FALSE(Snowman->IsHit);
-  EXPECT_EQ(Snowman->Y, 1000);
-  EXPECT_EQ(Snowman->TargetY, ExpectTargetY);
-  EXPECT_EQ(Snowman->TargetX, ExpectTargetX);
-  EXPECT_EQ(Snowman->Image, Item("man2")) << "the arriving move still shows the hit picture";
+  EXPECT_FALSE(snowman->IsHit);
+  EXPECT_EQ(snowman->Y, 1000);
+  EXPECT_EQ(snowman->TargetY, expectTargetY);
+  EXPECT_EQ(snowman->TargetX, expectTargetX);
+  EXPECT_EQ(snowman->Image, Item("man2")) << "the arriving move still shows the hit picture";
 
   Frame();
-  EXPECT_EQ(Snowman->Y, 999);
-  EXPECT_EQ(Snowman->Image, Item("Man"));
+  EXPECT_EQ(snowman->Y, 999);
+  EXPECT_EQ(snowman->Image, Item("Man"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SnowmanSink, ::testing::Values(TSinkCase{10, 990}, TSinkCase{600, 400}));
@@ -505,15 +505,15 @@ class SnowflakeFall : public Actors, public ::testing::WithParamInterface<TFallC
 
 TEST_P(SnowflakeFall, FallsBySpeedAndRestartsAtTheTop) {
   const TFallCase& Case = GetParam();
-  auto* Flake = Add<TSnegSprite>("sneg", 321, Case.Y);
-  Flake->Speed = Case.Speed;
-  for (bool Attract : {true, false}) {
-    AttractMode = Attract;
-    Flake->Y = Case.Y;
+  auto* flake = Add<TSnegSprite>("sneg", 321, Case.Y);
+  flake->Speed = Case.Speed;
+  for (bool attract : {true, false}) {
+    AttractMode = attract;
+    flake->Y = Case.Y;
     Frame();
-    EXPECT_EQ(Flake->Y, Case.NewY);
-    EXPECT_EQ(Flake->X, 321);
-    EXPECT_EQ(Flake->Speed, Case.Speed);
+    EXPECT_EQ(flake->Y, Case.NewY);
+    EXPECT_EQ(flake->X, 321);
+    EXPECT_EQ(flake->Speed, Case.Speed);
   }
 }
 
@@ -522,43 +522,43 @@ INSTANTIATE_TEST_SUITE_P(Falls, SnowflakeFall,
                                            TFallCase{597, 2, 599}, TFallCase{0, 2, 2}));
 
 TEST_F(Actors, ForegroundShowsTitleInAttractModeAndHillsInAMatch) {
-  TFonSprite* Foreground = AddForeground();
-  for (bool Attract : {true, false, true}) {
-    AttractMode = Attract;
+  TFonSprite* foreground = AddForeground();
+  for (bool attract : {true, false, true}) {
+    AttractMode = attract;
     Frame();
-    EXPECT_EQ(Foreground->Image, Item(Attract ? "111" : "s1"));
-    EXPECT_EQ(Foreground->Width, 800);
-    EXPECT_EQ(Foreground->Height, 600);
-    EXPECT_EQ(Foreground->X, 0);
+    EXPECT_EQ(foreground->Image, Item(attract ? "111" : "s1"));
+    EXPECT_EQ(foreground->Width, 800);
+    EXPECT_EQ(foreground->Height, 600);
+    EXPECT_EQ(foreground->X, 0);
   }
 }
 
 TEST_F(Actors, PictureLookupFailsWithTheCatalogueMessage) {
-  auto* Ball = TSprite::Create<TSnSprite>(&Engine);
-  Ball->Pictures = &Catalogue();
+  auto* ball = TSprite::Create<TSnSprite>(&Engine);
+  ball->Pictures = &Catalogue();
   // A snowball that was never thrown flies from Distance 0: "sn0" is no picture.
   try {
     Frame();
     FAIL() << "no error";
-  } catch (const EPictureCollectionError& E) {
-    EXPECT_EQ(E.Message, "Image 'sn0' not found");
+  } catch (const EPictureCollectionError& e) {
+    EXPECT_EQ(e.Message, "Image 'sn0' not found");
   }
-  auto* Orphan = TSprite::Create<TFonSprite>(&Engine);
-  (void)Orphan;
-  EXPECT_THROW(Orphan->Picture("s1"), EPictureCollectionError);
+  auto* orphan = TSprite::Create<TFonSprite>(&Engine);
+  (void)orphan;
+  EXPECT_THROW(orphan->Picture("s1"), EPictureCollectionError);
 }
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbourInEveryRoundingMode) {
   const struct {
     double Value;
     int32_t Expect;
-  } Cases[] = {{2.5, 2}, {3.5, 4}, {6.5, 6}, {7.5, 8}, {3.0, 3}, {2.75, 3}, {2.25, 2}, {0.5, 0}};
-  const int Saved = std::fegetround();
-  for (int Mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    std::fesetround(Mode);
-    for (const auto& Case : Cases) EXPECT_EQ(RoundHalfEven(Case.Value), Case.Expect) << Case.Value;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {6.5, 6}, {7.5, 8}, {3.0, 3}, {2.75, 3}, {2.25, 2}, {0.5, 0}};
+  const int saved = std::fegetround();
+  for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (const auto& Case : cases) EXPECT_EQ(RoundHalfEven(Case.Value), Case.Expect) << Case.Value;
   }
-  std::fesetround(Saved);
+  std::fesetround(saved);
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ TEST_F(BestScoreFile, PathFollowsXdgDataHome) {
 TEST_F(BestScoreFile, FirstRunCreatesFoldersAndZero) {
   const std::string deep = Root + "/not/yet";
   ::setenv("XDG_DATA_HOME", deep.c_str(), 1);
-  TMemo Memo1;
+  TMemo memo1;
   BestScore = 99;
-  LoadBestScore(Memo1);
+  LoadBestScore(memo1);
   EXPECT_EQ(BestScore, 0);
-  EXPECT_EQ(Memo1.Text, "0");
+  EXPECT_EQ(memo1.Text, "0");
   EXPECT_EQ(Get(deep + "/Kivro/snow.bmp"), "0");
   EXPECT_EQ(NamesIn(deep + "/Kivro"), TNames{"snow.bmp"});
 }
@@ -60,8 +60,8 @@ class BestScoreGoodFile : public TempDataHome, public ::testing::WithParamInterf
 
 TEST_P(BestScoreGoodFile, GivesBestScore) {
   PutFile(GetParam().Bytes);
-  TMemo Memo1;
-  LoadBestScore(Memo1);
+  TMemo memo1;
+  LoadBestScore(memo1);
   EXPECT_EQ(BestScore, GetParam().Best);
   EXPECT_EQ(Get(File()), GetParam().Bytes);  // reading never rewrites
 }
@@ -86,9 +86,9 @@ class BestScoreBadFile : public TempDataHome, public ::testing::WithParamInterfa
 
 TEST_P(BestScoreBadFile, QuotesTheMemoTextAndKeepsState) {
   PutFile(GetParam().Bytes);
-  TMemo Memo1;
+  TMemo memo1;
   try {
-    LoadBestScore(Memo1);
+    LoadBestScore(memo1);
     FAIL() << "accepted";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message, GetParam().Message);
@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BestScoreBadFile,
 
 TEST_F(BestScoreFile, FolderAtThePathCannotBeCreated) {
   fs::create_directories(File());
-  TMemo Memo1;
+  TMemo memo1;
   try {
-    LoadBestScore(Memo1);
+    LoadBestScore(memo1);
     FAIL();
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message, "Cannot create file \"" + File() + "\". " + OSErrorDescription(EISDIR));
@@ -126,9 +126,9 @@ TEST_F(BestScoreFile, FolderAtThePathCannotBeCreated) {
 
 TEST_F(BestScoreFile, PlainFileWhereTheFolderMustBe) {
   std::ofstream(Folder()) << "x";
-  TMemo Memo1;
+  TMemo memo1;
   try {
-    LoadBestScore(Memo1);
+    LoadBestScore(memo1);
     FAIL();
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message, "Cannot create file \"" + File() + "\". " + OSErrorDescription(ENOTDIR));
@@ -138,10 +138,10 @@ TEST_F(BestScoreFile, PlainFileWhereTheFolderMustBe) {
 
 TEST_F(BestScoreFile, SaveWritesDigitsOnlyAndNextStartReadsThem) {
   PutFile("120");
-  TMemo Memo1;
-  LoadBestScore(Memo1);
-  SaveBestScore(Memo1, 250);
-  EXPECT_EQ(Memo1.Text, "250");
+  TMemo memo1;
+  LoadBestScore(memo1);
+  SaveBestScore(memo1, 250);
+  EXPECT_EQ(memo1.Text, "250");
   EXPECT_EQ(Get(File()), "250");
   EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});  // no backup of a good file, no temporary left
 
@@ -152,8 +152,8 @@ TEST_F(BestScoreFile, SaveWritesDigitsOnlyAndNextStartReadsThem) {
 }
 
 TEST_F(BestScoreFile, SaveDoesNotCreateTheFolder) {
-  TMemo Memo1;
-  EXPECT_THROW(SaveBestScore(Memo1, 10), EFCreateError);
+  TMemo memo1;
+  EXPECT_THROW(SaveBestScore(memo1, 10), EFCreateError);
   EXPECT_FALSE(fs::exists(Folder()));
 }
 
@@ -168,14 +168,14 @@ TEST_F(BestScoreFile, FirstSaveKeepsAnUnreadableFile) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     fs::remove_all(Folder());
     PutFile(bytes);
-    TMemo Memo1;
-    EXPECT_THROW(LoadBestScore(Memo1), EConvertError);
+    TMemo memo1;
+    EXPECT_THROW(LoadBestScore(memo1), EConvertError);
     EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});  // a failed load loses nothing
 
-    SaveBestScore(Memo1, 10);
+    SaveBestScore(memo1, 10);
     EXPECT_EQ(Get(File()), "10");
     EXPECT_EQ(Get(Backup()), bytes);
-    SaveBestScore(Memo1, 20);
+    SaveBestScore(memo1, 20);
     EXPECT_EQ(Get(File()), "20");
     EXPECT_EQ(Get(Backup()), bytes);
     EXPECT_EQ(FolderNames(), (TNames{"snow.bmp", "snow.bmp.bak"}));
@@ -190,8 +190,8 @@ TEST_F(BestScoreFile, GoodFilesNeedNoBackup) {
                                           6)};
   for (const std::string& bytes : good) {
     PutFile(bytes);
-    TMemo Memo1;
-    SaveBestScore(Memo1, 30);
+    TMemo memo1;
+    SaveBestScore(memo1, 30);
     EXPECT_EQ(FolderNames(), TNames{"snow.bmp"}) << testing::PrintToString(bytes);
   }
 }
@@ -199,9 +199,9 @@ TEST_F(BestScoreFile, GoodFilesNeedNoBackup) {
 TEST_F(BestScoreFile, BackupThatCannotBeWrittenStopsTheSave) {
   PutFile("120\n");
   fs::create_directories(Backup() + "/inner");  // a folder where the backup must go
-  TMemo Memo1;
+  TMemo memo1;
   try {
-    SaveBestScore(Memo1, 10);
+    SaveBestScore(memo1, 10);
     FAIL();
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message, "Cannot create file \"" + Backup() + "\". " + OSErrorDescription(EISDIR));
@@ -213,14 +213,14 @@ TEST_F(BestScoreFile, FileThatCannotBeOpenedIsMovedAside) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits stop nothing for root";
   PutFile("120");
   fs::permissions(File(), fs::perms::none);
-  TMemo Memo1;
+  TMemo memo1;
   try {
-    LoadBestScore(Memo1);
+    LoadBestScore(memo1);
     FAIL();
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message, "Cannot open file \"" + File() + "\". " + OSErrorDescription(EACCES));
   }
-  SaveBestScore(Memo1, 10);
+  SaveBestScore(memo1, 10);
   EXPECT_EQ(Get(File()), "10");
   fs::permissions(Backup(), fs::perms::owner_read);
   EXPECT_EQ(Get(Backup()), "120");

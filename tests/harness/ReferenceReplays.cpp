@@ -25,16 +25,16 @@ namespace {
 
 // "line N: 'actual' where the reference has 'expected'", for the first line that differs.
 std::string FirstDifference(const std::string& Actual, const std::string& Expected) {
-  size_t Line = 1, A = 0, E = 0;
-  while (A < Actual.size() || E < Expected.size()) {
-    const size_t AEnd = std::min(Actual.find('\n', A), Actual.size());
-    const size_t EEnd = std::min(Expected.find('\n', E), Expected.size());
-    const std::string ALine = Actual.substr(A, AEnd - A), ELine = Expected.substr(E, EEnd - E);
-    if (ALine != ELine || (A < Actual.size()) != (E < Expected.size()))
-      return "line " + std::to_string(Line) + ": '" + ALine + "' where the reference has '" + ELine + "'";
-    A = AEnd + 1;
-    E = EEnd + 1;
-    ++Line;
+  size_t line = 1, a = 0, e = 0;
+  while (a < Actual.size() || e < Expected.size()) {
+    const size_t aEnd = std::min(Actual.find('\n', a), Actual.size());
+    const size_t eEnd = std::min(Expected.find('\n', e), Expected.size());
+    const std::string aLine = Actual.substr(a, aEnd - a), eLine = Expected.substr(e, eEnd - e);
+    if (aLine != eLine || (a < Actual.size()) != (e < Expected.size()))
+      return "line " + std::to_string(line) + ": '" + aLine + "' where the reference has '" + eLine + "'";
+    a = aEnd + 1;
+    e = eEnd + 1;
+    ++line;
   }
   return "no line differs";
 }
@@ -44,15 +44,15 @@ class ReferenceReplay : public ::testing::Test {
   explicit ReferenceReplay(fs::path Replay) : FReplay(std::move(Replay)) {}
 
   void TestBody() override {
-    fs::path StatePath = FReplay;
-    StatePath.replace_extension(".state");
-    ASSERT_TRUE(fs::exists(StatePath))
-        << StatePath << " is missing: every reference replay has its end state";
-    const std::string Expected = ReadWholeFile(StatePath.string());
-    const TScratchDataHome DataHome;
-    const std::string Actual = PlayReplay(LoadReplay(FReplay.string()));
-    EXPECT_TRUE(Actual == Expected) << "the end state of " << FReplay << " differs from " << StatePath
-                                    << " at " << FirstDifference(Actual, Expected);
+    fs::path statePath = FReplay;
+    statePath.replace_extension(".state");
+    ASSERT_TRUE(fs::exists(statePath))
+        << statePath << " is missing: every reference replay has its end state";
+    const std::string expected = ReadWholeFile(statePath.string());
+    const TScratchDataHome dataHome;
+    const std::string actual = PlayReplay(LoadReplay(FReplay.string()));
+    EXPECT_TRUE(actual == expected) << "the end state of " << FReplay << " differs from " << statePath
+                                    << " at " << FirstDifference(actual, expected);
   }
   void TearDown() override { ResetGameState(); }
 
@@ -64,38 +64,38 @@ class ReferenceReplay : public ::testing::Test {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  const char* Data = std::getenv("SNEZHKI_TEST_DATA");
-  if (Data == nullptr || *Data == '\0') {
+  const char* data = std::getenv("SNEZHKI_TEST_DATA");
+  if (data == nullptr || *data == '\0') {
     std::fprintf(stderr, "reference_replays: SNEZHKI_TEST_DATA must name the tests' data folder\n");
     return 2;
   }
-  const fs::path Folder = fs::path(Data) / "replays";
-  std::vector<fs::path> Replays;
-  std::error_code Error;
-  for (const auto& Entry : fs::directory_iterator(Folder, Error))
-    if (Entry.path().extension() == ".replay") Replays.push_back(Entry.path());
-  std::sort(Replays.begin(), Replays.end());
+  const fs::path folder = fs::path(data) / "replays";
+  std::vector<fs::path> replays;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (entry.path().extension() == ".replay") replays.push_back(entry.path());
+  std::sort(replays.begin(), replays.end());
   // Only the named ones, when names are given.
   if (argc > 1) {
-    std::vector<fs::path> Named;
+    std::vector<fs::path> named;
     for (int i = 1; i < argc; ++i) {
-      const fs::path Path = Folder / (std::string(argv[i]) + ".replay");
-      if (!fs::exists(Path)) {
-        std::fprintf(stderr, "reference_replays: no %s\n", Path.c_str());
+      const fs::path path = folder / (std::string(argv[i]) + ".replay");
+      if (!fs::exists(path)) {
+        std::fprintf(stderr, "reference_replays: no %s\n", path.c_str());
         return 2;
       }
-      Named.push_back(Path);
+      named.push_back(path);
     }
-    Replays = Named;
+    replays = named;
   }
-  if (Replays.empty()) {
-    std::fprintf(stderr, "reference_replays: no *.replay in %s\n", Folder.c_str());
+  if (replays.empty()) {
+    std::fprintf(stderr, "reference_replays: no *.replay in %s\n", folder.c_str());
     return 2;
   }
-  for (const fs::path& Replay : Replays) {
-    ::testing::RegisterTest("ReferenceReplay", Replay.stem().c_str(), nullptr, nullptr, __FILE__, __LINE__,
+  for (const fs::path& replay : replays) {
+    ::testing::RegisterTest("ReferenceReplay", replay.stem().c_str(), nullptr, nullptr, __FILE__, __LINE__,
                             // GoogleTest takes ownership of the test it is handed.
-                            [Replay]() -> ::testing::Test* { return new ReferenceReplay(Replay); });
+                            [replay]() -> ::testing::Test* { return new ReferenceReplay(replay); });
   }
   return RUN_ALL_TESTS();
 }

@@ -17,7 +17,7 @@ namespace {
 using K = TReplayCommand::TKind;
 
 TEST(ReplayText, ReadsEveryCommand) {
-  const TReplay Replay = ParseReplay(
+  const TReplay replay = ParseReplay(
       "# a comment line\n"
       "seed 4294967295   # the largest seed\n"
       "\n"
@@ -31,33 +31,33 @@ TEST(ReplayText, ReadsEveryCommand) {
       "key 13 alt ctrl shift\n"
       "key 27\n"
       "frame after_the-throw2");
-  EXPECT_EQ(Replay.Seed, 4294967295u);
-  ASSERT_EQ(Replay.Commands.size(), 10u);
-  const auto& C = Replay.Commands;
-  EXPECT_EQ(C[0].Kind, K::Wait);
-  EXPECT_EQ(C[0].Milliseconds, 11u);
-  EXPECT_EQ(C[0].Line, 4);
-  EXPECT_EQ(C[1].Kind, K::Jump);
-  EXPECT_EQ(C[1].Milliseconds, 1000u);
-  EXPECT_EQ(C[1].Times, 3u);
-  EXPECT_EQ(C[2].Milliseconds, 0u);
-  EXPECT_EQ(C[2].Times, 1u);
-  EXPECT_EQ(C[3].Kind, K::Move);
-  EXPECT_EQ(C[3].X, -5);
-  EXPECT_EQ(C[3].Y, 600);
-  EXPECT_EQ(C[4].Kind, K::Down);
-  EXPECT_EQ(C[4].Button, TMouseButton::mbRight);
-  EXPECT_EQ(C[5].Kind, K::Up);
-  EXPECT_EQ(C[5].Button, TMouseButton::mbLeft);
-  EXPECT_EQ(C[6].Kind, K::Click);
-  EXPECT_EQ(C[6].X, 799);
-  EXPECT_EQ(C[7].Kind, K::Key);
-  EXPECT_EQ(C[7].Key, 13);
-  EXPECT_EQ(C[7].Shift, TShiftState{ssAlt | ssCtrl | ssShift});
-  EXPECT_EQ(C[8].Shift, TShiftState{0});
-  EXPECT_EQ(C[9].Kind, K::Frame);
-  EXPECT_EQ(C[9].Name, "after_the-throw2");
-  EXPECT_EQ(C[9].Line, 13);
+  EXPECT_EQ(replay.Seed, 4294967295u);
+  ASSERT_EQ(replay.Commands.size(), 10u);
+  const auto& c = replay.Commands;
+  EXPECT_EQ(c[0].Kind, K::Wait);
+  EXPECT_EQ(c[0].Milliseconds, 11u);
+  EXPECT_EQ(c[0].Line, 4);
+  EXPECT_EQ(c[1].Kind, K::Jump);
+  EXPECT_EQ(c[1].Milliseconds, 1000u);
+  EXPECT_EQ(c[1].Times, 3u);
+  EXPECT_EQ(c[2].Milliseconds, 0u);
+  EXPECT_EQ(c[2].Times, 1u);
+  EXPECT_EQ(c[3].Kind, K::Move);
+  EXPECT_EQ(c[3].X, -5);
+  EXPECT_EQ(c[3].Y, 600);
+  EXPECT_EQ(c[4].Kind, K::Down);
+  EXPECT_EQ(c[4].Button, TMouseButton::mbRight);
+  EXPECT_EQ(c[5].Kind, K::Up);
+  EXPECT_EQ(c[5].Button, TMouseButton::mbLeft);
+  EXPECT_EQ(c[6].Kind, K::Click);
+  EXPECT_EQ(c[6].X, 799);
+  EXPECT_EQ(c[7].Kind, K::Key);
+  EXPECT_EQ(c[7].Key, 13);
+  EXPECT_EQ(c[7].Shift, TShiftState{ssAlt | ssCtrl | ssShift});
+  EXPECT_EQ(c[8].Shift, TShiftState{0});
+  EXPECT_EQ(c[9].Kind, K::Frame);
+  EXPECT_EQ(c[9].Name, "after_the-throw2");
+  EXPECT_EQ(c[9].Line, 13);
 }
 
 struct TBadText {
@@ -71,8 +71,8 @@ TEST_P(ReplayErrors, NameTheLineAndTheFault) {
   try {
     ParseReplay(GetParam().Text);
     FAIL() << "accepted";
-  } catch (const EReplayError& E) {
-    EXPECT_EQ(E.Message, GetParam().Message);
+  } catch (const EReplayError& e) {
+    EXPECT_EQ(e.Message, GetParam().Message);
   }
 }
 
@@ -103,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 2: frame name '../etc/x' must be 1 to 64 letters, digits, '-' or '_'"}));
 
 TEST(ReplayFile, MessagesStartWithThePath) {
-  TScratchDataHome Folder;
-  const std::string Path = Folder.Path() + "/bad.replay";
-  std::ofstream(Path) << "seed 1\nthrow 1 2\n";
+  TScratchDataHome folder;
+  const std::string path = folder.Path() + "/bad.replay";
+  std::ofstream(path) << "seed 1\nthrow 1 2\n";
   try {
-    LoadReplay(Path);
+    LoadReplay(path);
     FAIL() << "accepted";
-  } catch (const EReplayError& E) {
-    EXPECT_EQ(E.Message, Path + ": line 2: unknown command 'throw'");
+  } catch (const EReplayError& e) {
+    EXPECT_EQ(e.Message, path + ": line 2: unknown command 'throw'");
   }
-  EXPECT_THROW(LoadReplay(Folder.Path() + "/missing.replay"), EFOpenError);
+  EXPECT_THROW(LoadReplay(folder.Path() + "/missing.replay"), EFOpenError);
 }
 
 // A replay with fixed seed played from scratch: with its own empty data folder, so that
@@ -126,12 +126,12 @@ class Replaying : public ::testing::Test {
     std::map<std::string, uint64_t> Frames;  // hash of each named frame
   };
   static TRun Play(const std::string& Text) {
-    TScratchDataHome DataHome;
-    TRun Run;
-    Run.State = PlayReplay(ParseReplay(Text), [&](const std::string& Name, const TSurface& Frame) {
-      Run.Frames[Name] = FrameHash(Frame);
+    TScratchDataHome dataHome;
+    TRun run;
+    run.State = PlayReplay(ParseReplay(Text), [&](const std::string& Name, const TSurface& Frame) {
+      run.Frames[Name] = FrameHash(Frame);
     });
-    return Run;
+    return run;
   }
 };
 
@@ -155,29 +155,29 @@ const char* const Busy =
     "frame late\n";
 
 TEST_F(Replaying, SameReplayGivesTheSameFramesAndState) {
-  const TRun First = Play(Busy);
-  const TRun Second = Play(Busy);
-  EXPECT_EQ(First.State, Second.State);
-  EXPECT_EQ(First.Frames, Second.Frames);
-  ASSERT_EQ(First.Frames.size(), 4u);
+  const TRun first = Play(Busy);
+  const TRun second = Play(Busy);
+  EXPECT_EQ(first.State, second.State);
+  EXPECT_EQ(first.Frames, second.Frames);
+  ASSERT_EQ(first.Frames.size(), 4u);
   // The frames show different scenes, and the seed decides the scene.
-  EXPECT_NE(First.Frames.at("title"), First.Frames.at("flying"));
-  EXPECT_NE(First.Frames.at("flying"), First.Frames.at("splash"));
-  std::string OtherSeed = Busy;
-  OtherSeed.replace(0, std::string("seed 31337").size(), "seed 31338");
-  const TRun Other = Play(OtherSeed);
-  EXPECT_NE(Other.State, First.State);
-  EXPECT_NE(Other.Frames.at("title"), First.Frames.at("title"));
+  EXPECT_NE(first.Frames.at("title"), first.Frames.at("flying"));
+  EXPECT_NE(first.Frames.at("flying"), first.Frames.at("splash"));
+  std::string otherSeed = Busy;
+  otherSeed.replace(0, std::string("seed 31337").size(), "seed 31338");
+  const TRun other = Play(otherSeed);
+  EXPECT_NE(other.State, first.State);
+  EXPECT_NE(other.Frames.at("title"), first.Frames.at("title"));
 }
 
 TEST_F(Replaying, StateNamesTheGameVariablesAndTheActors) {
-  const std::string State = Play(
+  const std::string state = Play(
                                 "seed 9\n"
                                 "move 200 100\n"
                                 "down 200 100 middle\n"
                                 "wait 22\n")
                                 .State;
-  EXPECT_EQ(State.substr(0, State.find("snowman 0 ")),
+  EXPECT_EQ(state.substr(0, state.find("snowman 0 ")),
             "attract true\n"
             "score 0\n"
             "time 0\n"
@@ -190,30 +190,30 @@ TEST_F(Replaying, StateNamesTheGameVariablesAndTheActors) {
             "flakes 101\n"
             "snowmen 41\n"
             "snowballs 1\n");
-  EXPECT_NE(State.find("snowman 0 at 800 600 target "), std::string::npos);
-  EXPECT_NE(State.find("snowman 40 at "), std::string::npos);
-  EXPECT_NE(State.find("\nsnowball 0 at 225 125 distance 2\n"), std::string::npos);
+  EXPECT_NE(state.find("snowman 0 at 800 600 target "), std::string::npos);
+  EXPECT_NE(state.find("snowman 40 at "), std::string::npos);
+  EXPECT_NE(state.find("\nsnowball 0 at 225 125 distance 2\n"), std::string::npos);
 }
 
 TEST_F(Replaying, FrameBeforeTheFirstPresentedFrameFails) {
   try {
     Play("seed 1\nwait 5\nframe early\n");
     FAIL() << "accepted";
-  } catch (const EReplayError& E) {
-    EXPECT_EQ(E.Message, "line 3: no frame has been presented yet");
+  } catch (const EReplayError& e) {
+    EXPECT_EQ(e.Message, "line 3: no frame has been presented yet");
   }
 }
 
 TEST_F(Replaying, WaitRunsFramesEveryElevenMillisecondsAndJumpOnce) {
-  TScratchDataHome DataHome;
-  TReplayPlayer Player(1);
-  Player.Wait(110);
-  EXPECT_EQ(Player.System.PresentedFrames, 10);
-  Player.Turn(5000);  // a stall: one frame, one tick, nothing piles up
-  EXPECT_EQ(Player.System.PresentedFrames, 11);
+  TScratchDataHome dataHome;
+  TReplayPlayer player(1);
+  player.Wait(110);
+  EXPECT_EQ(player.System.PresentedFrames, 10);
+  player.Turn(5000);  // a stall: one frame, one tick, nothing piles up
+  EXPECT_EQ(player.System.PresentedFrames, 11);
   EXPECT_EQ(TimeLeft, -1);
-  Player.Wait(0);
-  EXPECT_EQ(Player.System.PresentedFrames, 11);
+  player.Wait(0);
+  EXPECT_EQ(player.System.PresentedFrames, 11);
 }
 
 }  // namespace

@@ -45,37 +45,37 @@ struct FakeForm : IMainForm {
 }  // namespace
 
 TEST(ApplicationTest, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn) {
-  THeadlessSystem System;
-  TApplication Application(System);
-  FakeForm Form;
-  System.KeyDown('X');
-  System.MouseMove(3, 4);
-  Application.ProcessMessages(Form);
-  ASSERT_EQ(System.Errors, std::vector<std::string>{"bad key."});
-  ASSERT_EQ(Form.Seen.size(), 2u);
-  EXPECT_EQ(Form.Seen[1].Kind, TInputEvent::TKind::MouseMove);
+  THeadlessSystem system;
+  TApplication application(system);
+  FakeForm form;
+  system.KeyDown('X');
+  system.MouseMove(3, 4);
+  application.ProcessMessages(form);
+  ASSERT_EQ(system.Errors, std::vector<std::string>{"bad key."});
+  ASSERT_EQ(form.Seen.size(), 2u);
+  EXPECT_EQ(form.Seen[1].Kind, TInputEvent::TKind::MouseMove);
 }
 
 TEST(ApplicationTest, RunShowsTheFormWaitsForDueTimesAndEndsWhenTheFormCloses) {
-  THeadlessSystem System;
-  TApplication Application(System);
-  FakeForm Form;
-  TDXTimer Frames(Application);
-  TTimer Clock(Application);
+  THeadlessSystem system;
+  TApplication application(system);
+  FakeForm form;
+  TDXTimer frameTimer(application);
+  TTimer clock(application);
   int frames = 0, ticks = 0;
-  Frames.SetInterval(11);
-  Frames.OnTimer = [&](int32_t) {
+  frameTimer.SetInterval(11);
+  frameTimer.OnTimer = [&](int32_t) {
     ++frames;
-    if (frames == 200) System.KeyDown(VK_ESCAPE);
+    if (frames == 200) system.KeyDown(VK_ESCAPE);
   };
-  Frames.SetEnabled(true);
-  Clock.OnTimer = [&] { ++ticks; };
-  Application.Run(Form);
-  EXPECT_TRUE(Form.Shown);
+  frameTimer.SetEnabled(true);
+  clock.OnTimer = [&] { ++ticks; };
+  application.Run(form);
+  EXPECT_TRUE(form.Shown);
   EXPECT_EQ(frames, 200);
   // The headless clock moves only when the loop waits: 200 frames of 11 ms each mean the
   // loop slept to each due time instead of spinning, and the clock ticked in between.
-  EXPECT_EQ(System.Now, 200u * 11u);
+  EXPECT_EQ(system.Now, 200u * 11u);
   EXPECT_EQ(ticks, 2);
 }
 
@@ -120,39 +120,39 @@ struct LoggedForm : FakeForm {
 }  // namespace
 
 TEST(ApplicationTest, ProcessMessagesTakesEventsThenDueTicksThenOneFrame) {
-  THeadlessSystem System;
-  TApplication Application(System);
-  std::vector<std::string> Log;
-  LoggedForm Form(Log);
-  LoggedTick Tick(Log, 10);
-  LoggedFrames Frames(Log);
-  Application.AddTimer(&Tick);
-  Application.SetFrameSource(&Frames);
-  System.Now = 10;
-  System.MouseMove(1, 1);
-  System.MouseMove(2, 2);
-  Application.ProcessMessages(Form);
-  EXPECT_EQ(Log, (std::vector<std::string>{"event", "event", "tick", "frame"}));
+  THeadlessSystem system;
+  TApplication application(system);
+  std::vector<std::string> log;
+  LoggedForm form(log);
+  LoggedTick tick(log, 10);
+  LoggedFrames frames(log);
+  application.AddTimer(&tick);
+  application.SetFrameSource(&frames);
+  system.Now = 10;
+  system.MouseMove(1, 1);
+  system.MouseMove(2, 2);
+  application.ProcessMessages(form);
+  EXPECT_EQ(log, (std::vector<std::string>{"event", "event", "tick", "frame"}));
   // Nothing queued, no tick due and the frame 5 ms away: the idle call only answers the wait.
-  Log.clear();
-  System.Advance(2);
-  Application.ProcessMessages(Form);
-  EXPECT_TRUE(Log.empty());
-  EXPECT_EQ(Application.Idle(), 3u);
-  Application.RemoveTimer(&Tick);
+  log.clear();
+  system.Advance(2);
+  application.ProcessMessages(form);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(application.Idle(), 3u);
+  application.RemoveTimer(&tick);
 }
 
 TEST(ApplicationTest, OnlyTheRegisteredFrameSourceTakesItselfAway) {
-  THeadlessSystem System;
-  TApplication Application(System);
-  std::vector<std::string> Log;
-  LoggedFrames Registered(Log), Other(Log);
-  Application.SetFrameSource(&Registered);
-  Application.RemoveFrameSource(&Other);
-  Application.Idle();
-  EXPECT_EQ(Log, std::vector<std::string>{"frame"}) << "another source cannot clear the idle time";
-  Application.RemoveFrameSource(&Registered);
-  System.Advance(5);
-  EXPECT_EQ(Application.Idle(), UINT32_MAX);
-  EXPECT_EQ(Log, std::vector<std::string>{"frame"});
+  THeadlessSystem system;
+  TApplication application(system);
+  std::vector<std::string> log;
+  LoggedFrames registered(log), other(log);
+  application.SetFrameSource(&registered);
+  application.RemoveFrameSource(&other);
+  application.Idle();
+  EXPECT_EQ(log, std::vector<std::string>{"frame"}) << "another source cannot clear the idle time";
+  application.RemoveFrameSource(&registered);
+  system.Advance(5);
+  EXPECT_EQ(application.Idle(), UINT32_MAX);
+  EXPECT_EQ(log, std::vector<std::string>{"frame"});
 }

@@ -142,14 +142,14 @@ TEST(DrawPatternTest, AColourThatDiffersFromTheKeyOnlyInDroppedBitsIsSeeThrough)
 
 namespace {
 
-uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
-uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+uint32_t Widen5(uint32_t V) { return (V << 3) | (V >> 2); }
+uint32_t Widen6(uint32_t V) { return (V << 2) | (V >> 4); }
 
 // One pixel of the additive blend, channel by channel on the 8-bit scale.
 uint16_t AddPixel(uint16_t S, uint16_t D, int32_t Alpha) {
-  const auto channel = [&](uint32_t s8, uint32_t d8) {
-    const uint32_t add = Alpha >= 255 ? s8 : s8 * static_cast<uint32_t>(Alpha) / 256;
-    return std::min<uint32_t>(255, d8 + add);
+  const auto channel = [&](uint32_t S8, uint32_t D8) {
+    const uint32_t add = Alpha >= 255 ? S8 : S8 * static_cast<uint32_t>(Alpha) / 256;
+    return std::min<uint32_t>(255, D8 + add);
   };
   const uint32_t r = channel(Widen5(S >> 11), Widen5(D >> 11));
   const uint32_t g = channel(Widen6((S >> 5) & 63), Widen6((D >> 5) & 63));

@@ -23,22 +23,22 @@ struct TChannels {
   int R, G, B;
 };
 
-TChannels Channels(uint16_t p) {
-  const int r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+TChannels Channels(uint16_t P) {
+  const int r = P >> 11, g = (P >> 5) & 0x3F, b = P & 0x1F;
   return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
 }
 
-bool Dark(uint16_t p) {
-  const TChannels c = Channels(p);
+bool Dark(uint16_t P) {
+  const TChannels c = Channels(P);
   return c.R + c.G + c.B < 3 * 128;
 }
 
 // The smallest rectangle holding every dark pixel; empty when there is none.
-TRect InkBox(const TSurface& s) {
-  TRect box{s.Width(), s.Height(), 0, 0};
-  for (int32_t y = 0; y < s.Height(); ++y)
-    for (int32_t x = 0; x < s.Width(); ++x)
-      if (Dark(s.Row16(y)[x])) {
+TRect InkBox(const TSurface& S) {
+  TRect box{S.Width(), S.Height(), 0, 0};
+  for (int32_t y = 0; y < S.Height(); ++y)
+    for (int32_t x = 0; x < S.Width(); ++x)
+      if (Dark(S.Row16(y)[x])) {
         box.Left = std::min(box.Left, x);
         box.Top = std::min(box.Top, y);
         box.Right = std::max(box.Right, x + 1);
@@ -47,13 +47,13 @@ TRect InkBox(const TSurface& s) {
   return box;
 }
 
-bool Inside(int32_t x, int32_t y, const TRect& r) {
-  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+bool Inside(int32_t X, int32_t Y, const TRect& R) {
+  return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
-std::vector<uint16_t> Pixels(const TSurface& s) {
+std::vector<uint16_t> Pixels(const TSurface& S) {
   std::vector<uint16_t> out;
-  for (int32_t y = 0; y < s.Height(); ++y) out.insert(out.end(), s.Row16(y), s.Row16(y) + s.Width());
+  for (int32_t y = 0; y < S.Height(); ++y) out.insert(out.end(), S.Row16(y), S.Row16(y) + S.Width());
   return out;
 }
 
@@ -84,8 +84,8 @@ class TCanvasTest : public ::testing::Test {
     Canvas.Font.Name = "Comic Sans MS";
   }
 
-  void Draw(TSurface& s, int32_t X, int32_t Y, const std::string& Text) {
-    Canvas.Open(&s);
+  void Draw(TSurface& S, int32_t X, int32_t Y, const std::string& Text) {
+    Canvas.Open(&S);
     Canvas.TextOut(X, Y, Text);
     Canvas.Close();
   }
@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TCanvasSizeTest,
 struct TClipCase {
   int32_t X;
   int32_t Y;
-  friend std::ostream& operator<<(std::ostream& out, const TClipCase& c) {
-    return out << "(" << c.X << ", " << c.Y << ")";
+  friend std::ostream& operator<<(std::ostream& Out, const TClipCase& C) {
+    return Out << "(" << C.X << ", " << C.Y << ")";
   }
 };
 
@@ -153,21 +153,21 @@ class TCanvasClipTest : public TCanvasTest, public ::testing::WithParamInterface
 // A text cut by the surface's edges shows exactly the part of it that lies on the surface: the
 // same pixels as the same text drawn whole on a larger surface, and nothing wrapped to other rows.
 TEST_P(TCanvasClipTest, ShowsExactlyThePartOnTheSurface) {
-  constexpr int32_t W = 120, H = 40, Margin = 200;
+  constexpr int32_t w = 120, h = 40, margin = 200;
   const std::string text = "Рекорд: 1234567";
   const auto [X, Y] = GetParam();
 
-  TSurface clipped = Filled(W, H, White);
+  TSurface clipped = Filled(w, h, White);
   Draw(clipped, X, Y, text);
 
-  TSurface whole = Filled(W + 2 * Margin, H + 2 * Margin, White);
-  const bool fits = X > -Margin && X < W && Y > -Margin && Y < H;
-  if (fits) Draw(whole, X + Margin, Y + Margin, text);
-  for (int32_t y = 0; y < H; ++y)
-    for (int32_t x = 0; x < W; ++x)
-      ASSERT_EQ(clipped.Row16(y)[x], whole.Row16(y + Margin)[x + Margin]) << "at " << x << "," << y;
-  if (fits && X <= W - 10 && Y <= H - 10) {
-    EXPECT_LT(InkBox(clipped).Left, W) << "the visible part was not drawn";
+  TSurface whole = Filled(w + 2 * margin, h + 2 * margin, White);
+  const bool fits = X > -margin && X < w && Y > -margin && Y < h;
+  if (fits) Draw(whole, X + margin, Y + margin, text);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      ASSERT_EQ(clipped.Row16(y)[x], whole.Row16(y + margin)[x + margin]) << "at " << x << "," << y;
+  if (fits && X <= w - 10 && Y <= h - 10) {
+    EXPECT_LT(InkBox(clipped).Left, w) << "the visible part was not drawn";
   }
 }
 

@@ -16,12 +16,12 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-  d[at] = static_cast<uint8_t>(v);
-  d[at + 1] = static_cast<uint8_t>(v >> 8);
+void Put16(std::vector<uint8_t>& D, size_t At, uint32_t V) {
+  D[At] = static_cast<uint8_t>(V);
+  D[At + 1] = static_cast<uint8_t>(V >> 8);
 }
-void Put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
+void Put32(std::vector<uint8_t>& D, size_t At, uint32_t V) {
+  for (int i = 0; i < 4; ++i) D[At + i] = static_cast<uint8_t>(V >> (8 * i));
 }
 
 // A picture whose every pixel differs, so that a swapped channel, row or column shows.
@@ -38,23 +38,23 @@ TPicture Gradient(int32_t Width, int32_t Height) {
 
 // A BMP file: 14-byte file header, 40-byte info header, 24-bit rows padded to 4 bytes,
 // bottom-up unless TopDown.
-std::vector<uint8_t> MakeBMP(const TPicture& p, bool TopDown = false) {
-  const size_t row = (static_cast<size_t>(p.Width) * 3 + 3) & ~size_t{3};
-  std::vector<uint8_t> d(54 + row * p.Height, 0);
+std::vector<uint8_t> MakeBMP(const TPicture& P, bool TopDown = false) {
+  const size_t row = (static_cast<size_t>(P.Width) * 3 + 3) & ~size_t{3};
+  std::vector<uint8_t> d(54 + row * P.Height, 0);
   d[0] = 'B';
   d[1] = 'M';
   Put32(d, 2, static_cast<uint32_t>(d.size()));
   Put32(d, 10, 54);
   Put32(d, 14, 40);
-  Put32(d, 18, static_cast<uint32_t>(p.Width));
-  Put32(d, 22, static_cast<uint32_t>(TopDown ? -p.Height : p.Height));
+  Put32(d, 18, static_cast<uint32_t>(P.Width));
+  Put32(d, 22, static_cast<uint32_t>(TopDown ? -P.Height : P.Height));
   Put16(d, 26, 1);
   Put16(d, 28, 24);
-  Put32(d, 34, static_cast<uint32_t>(row * p.Height));
-  for (int32_t y = 0; y < p.Height; ++y) {
-    const int32_t stored = TopDown ? y : p.Height - 1 - y;
-    for (int32_t x = 0; x < p.Width; ++x) {
-      const TRGB c = p.At(x, y);
+  Put32(d, 34, static_cast<uint32_t>(row * P.Height));
+  for (int32_t y = 0; y < P.Height; ++y) {
+    const int32_t stored = TopDown ? y : P.Height - 1 - y;
+    for (int32_t x = 0; x < P.Width; ++x) {
+      const TRGB c = P.At(x, y);
       uint8_t* q = d.data() + 54 + stored * row + x * 3;
       q[0] = c.B;
       q[1] = c.G;
@@ -64,7 +64,7 @@ std::vector<uint8_t> MakeBMP(const TPicture& p, bool TopDown = false) {
   return d;
 }
 
-std::vector<uint8_t> MakeJPEG(const TPicture& p, int Components, bool Progressive) {
+std::vector<uint8_t> MakeJPEG(const TPicture& P, int Components, bool Progressive) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -72,8 +72,8 @@ std::vector<uint8_t> MakeJPEG(const TPicture& p, int Components, bool Progressiv
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(p.Width);
-  info.image_height = static_cast<JDIMENSION>(p.Height);
+  info.image_width = static_cast<JDIMENSION>(P.Width);
+  info.image_height = static_cast<JDIMENSION>(P.Height);
   info.input_components = Components;
   info.in_color_space = Components == 3 ? JCS_RGB : JCS_GRAYSCALE;
   jpeg_set_defaults(&info);
@@ -84,10 +84,10 @@ std::vector<uint8_t> MakeJPEG(const TPicture& p, int Components, bool Progressiv
   if (Progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> line;
-  for (int32_t y = 0; y < p.Height; ++y) {
+  for (int32_t y = 0; y < P.Height; ++y) {
     line.clear();
-    for (int32_t x = 0; x < p.Width; ++x) {
-      const TRGB c = p.At(x, y);
+    for (int32_t x = 0; x < P.Width; ++x) {
+      const TRGB c = P.At(x, y);
       if (Components == 3) {
         line.insert(line.end(), {c.R, c.G, c.B});
       } else {
@@ -124,8 +124,8 @@ std::string MessageOf(void (*Decode)(std::span<const uint8_t>), std::span<const 
   }
   return "(no error)";
 }
-void DIB(std::span<const uint8_t> d) { DecodeDIB(d); }
-void JPEG(std::span<const uint8_t> d) { DecodeJPEG(d); }
+void DIB(std::span<const uint8_t> D) { DecodeDIB(D); }
+void JPEG(std::span<const uint8_t> D) { DecodeJPEG(D); }
 
 }  // namespace
 

@@ -1,10 +1,9 @@
-#include "platform/Display.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/Exception.h"
 #include "platform/headless/HeadlessSystem.h"
 
@@ -84,8 +83,8 @@ TEST_F(DisplayFixture, AFailedInitialisationLeavesTheDisplayClosedAndRaises) {
   try {
     Draw.Initialize();
     FAIL() << "no exception";
-  } catch (const EDisplayError& E) {
-    EXPECT_EQ(E.Message, "Display mode cannot be changed (800x600 16bit)");
+  } catch (const EDisplayError& e) {
+    EXPECT_EQ(e.Message, "Display mode cannot be changed (800x600 16bit)");
   }
   EXPECT_EQ(Log, std::vector<std::string>{"initializing"}) << "no OnInitialize, no finalise notice";
   EXPECT_FALSE(Draw.Initialized());
@@ -140,11 +139,11 @@ TEST_F(DisplayFixture, OnlyTheFirstShowingInitialises) {
 }
 
 TEST(DisplayClickTest, AClickIsALeftPressAndReleaseOverTheDisplay) {
-  THeadlessSystem System;
-  TDXDraw Draw(System);
+  THeadlessSystem system;
+  TDXDraw draw(system);
   int clicks = 0, presses = 0;
-  Draw.OnClick = [&] { ++clicks; };
-  Draw.OnMouseDown = [&](TMouseButton, TShiftState, int32_t, int32_t) { ++presses; };
+  draw.OnClick = [&] { ++clicks; };
+  draw.OnMouseDown = [&](TMouseButton, TShiftState, int32_t, int32_t) { ++presses; };
   auto event = [](TInputEvent::TKind Kind, TMouseButton Button, int32_t Clicks, bool Inside) {
     TInputEvent e;
     e.Kind = Kind;
@@ -154,26 +153,26 @@ TEST(DisplayClickTest, AClickIsALeftPressAndReleaseOverTheDisplay) {
     return e;
   };
   using K = TInputEvent::TKind;
-  const auto L = TMouseButton::mbLeft, R = TMouseButton::mbRight;
+  const auto l = TMouseButton::mbLeft, r = TMouseButton::mbRight;
   struct Case {
     const char* Name;
     std::vector<TInputEvent> Events;
     int Clicks;
     int Presses;
   } cases[] = {
-      {"left press and release", {event(K::MouseDown, L, 1, true), event(K::MouseUp, L, 1, true)}, 1, 1},
-      {"right button", {event(K::MouseDown, R, 1, true), event(K::MouseUp, R, 1, true)}, 0, 1},
-      {"released outside", {event(K::MouseDown, L, 1, true), event(K::MouseUp, L, 1, false)}, 0, 1},
+      {"left press and release", {event(K::MouseDown, l, 1, true), event(K::MouseUp, l, 1, true)}, 1, 1},
+      {"right button", {event(K::MouseDown, r, 1, true), event(K::MouseUp, r, 1, true)}, 0, 1},
+      {"released outside", {event(K::MouseDown, l, 1, true), event(K::MouseUp, l, 1, false)}, 0, 1},
       {"double click",
-       {event(K::MouseDown, L, 1, true), event(K::MouseUp, L, 1, true), event(K::MouseDown, L, 2, true),
-        event(K::MouseUp, L, 2, true)},
+       {event(K::MouseDown, l, 1, true), event(K::MouseUp, l, 1, true), event(K::MouseDown, l, 2, true),
+        event(K::MouseUp, l, 2, true)},
        1,
        2},
-      {"release without press", {event(K::MouseUp, L, 1, true)}, 0, 0},
+      {"release without press", {event(K::MouseUp, l, 1, true)}, 0, 0},
   };
   for (const Case& c : cases) {
     clicks = presses = 0;
-    for (const TInputEvent& e : c.Events) Draw.HandleEvent(e);
+    for (const TInputEvent& e : c.Events) draw.HandleEvent(e);
     EXPECT_EQ(clicks, c.Clicks) << c.Name;
     EXPECT_EQ(presses, c.Presses) << c.Name;
   }

@@ -17,8 +17,8 @@ const char* const kCatalogue[] = {"Mouse", "background", "sneg", "s1",  "Man", "
                                   "sn3",   "sn4",        "sn5",  "sn6", "sn7", "sn8", "sn9",
                                   "man2",  "111",        "222",  "ss1", "ss2", "ss3"};
 
-std::string Recase(const std::string& s, int Mode) {
-  std::string r = s;
+std::string Recase(const std::string& S, int Mode) {
+  std::string r = S;
   for (size_t i = 0; i < r.size(); ++i) {
     const bool upper = Mode == 0 || (Mode == 2 && i % 2 == 0);
     r[i] = static_cast<char>(upper ? std::toupper(r[i]) : std::tolower(r[i]));
@@ -145,10 +145,10 @@ TEST(PictureItemTest, PreparedAheadIsTakenOnlyWhileItStillFitsThePicture) {
       for (int32_t c = 0; c < 3; ++c) picture.RGB[(static_cast<size_t>(y) * 6 + x) * 3 + c] = 0;
 
   // What the item draws onto a surface of another colour, once initialised.
-  const auto drawn = [&](TPictureCollectionItem& item) {
+  const auto drawn = [&](TPictureCollectionItem& Item) {
     TSurface target(6, 2, 16);
     target.Fill(RGBTo565(1, 2, 3));
-    item.DrawPattern(&target, 0, 0, 0);
+    Item.DrawPattern(&target, 0, 0, 0);
     std::vector<uint32_t> pixels;
     for (int32_t y = 0; y < 2; ++y)
       for (int32_t x = 0; x < 6; ++x) pixels.push_back(target.Pixel(x, y));
@@ -168,13 +168,13 @@ TEST(PictureItemTest, PreparedAheadIsTakenOnlyWhileItStillFitsThePicture) {
       {"nothing", [](TPictureCollectionItem&) {}, RGBTo565(1, 2, 3), RGBTo565(200, 100, 50)},
       // Now the colour is the key and the black half is drawn.
       {"key",
-       [](TPictureCollectionItem& i) {
-         i.TransparentColor = {200, 100, 50};
+       [](TPictureCollectionItem& I) {
+         I.TransparentColor = {200, 100, 50};
        },
        RGBTo565(0, 0, 0), RGBTo565(1, 2, 3)},
       {"picture replaced",
-       [](TPictureCollectionItem& i) {
-         i.Picture = Plain(6, 2, {9, 9, 9});
+       [](TPictureCollectionItem& I) {
+         I.Picture = Plain(6, 2, {9, 9, 9});
        },
        RGBTo565(9, 9, 9), RGBTo565(9, 9, 9)},
   };

@@ -69,9 +69,9 @@ TEST(PresentationTest, BarsAndPictureCoverTheClientAreaOnce) {
     EXPECT_EQ(bars.size(), c.Bars) << c.ClientWidth << "x" << c.ClientHeight;
     // Every client pixel lies in exactly one of the picture and the bars.
     std::vector<int> cover(static_cast<size_t>(c.ClientWidth) * c.ClientHeight, 0);
-    auto paint = [&](const TRect& r) {
-      for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, c.ClientHeight); ++y)
-        for (int32_t x = std::max(r.Left, 0); x < std::min(r.Right, c.ClientWidth); ++x)
+    auto paint = [&](const TRect& R) {
+      for (int32_t y = std::max(R.Top, 0); y < std::min(R.Bottom, c.ClientHeight); ++y)
+        for (int32_t x = std::max(R.Left, 0); x < std::min(R.Right, c.ClientWidth); ++x)
           ++cover[static_cast<size_t>(y) * c.ClientWidth + x];
     };
     paint(shown);

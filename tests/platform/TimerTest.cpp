@@ -91,19 +91,19 @@ TEST_F(TimerFixture, IdleAnswersTheTimeToTheNextFrame) {
 }
 
 TEST(TTimerTest, TicksEverySecondWithoutPilingUp) {
-  THeadlessSystem System;
-  TApplication Application(System);
-  System.Now = 0;
-  TTimer Clock(Application);
+  THeadlessSystem system;
+  TApplication application(system);
+  system.Now = 0;
+  TTimer clock(application);
   int ticks = 0;
-  Clock.OnTimer = [&] { ++ticks; };
-  EXPECT_FALSE(Clock.Due(999));
-  EXPECT_TRUE(Clock.Due(1000));
-  Clock.Fire(1000);
+  clock.OnTimer = [&] { ++ticks; };
+  EXPECT_FALSE(clock.Due(999));
+  EXPECT_TRUE(clock.Due(1000));
+  clock.Fire(1000);
   EXPECT_EQ(ticks, 1);
-  EXPECT_EQ(Clock.MillisecondsToDue(1500), 500u);
+  EXPECT_EQ(clock.MillisecondsToDue(1500), 500u);
   // Five seconds late: one tick now, the next a whole interval later.
-  Clock.Fire(7000);
-  EXPECT_FALSE(Clock.Due(7999));
-  EXPECT_TRUE(Clock.Due(8000));
+  clock.Fire(7000);
+  EXPECT_FALSE(clock.Due(7999));
+  EXPECT_TRUE(clock.Due(8000));
 }

@@ -36,7 +36,8 @@ TEST_F(DisplayModeTest, AltEnterSwitchesWithAnyOtherShiftKeysAndEnterAloneDoesNo
     TShiftState Shift;
     bool Switches;
   } cases[] = {
-      {0, false}, {ssCtrl, false}, {ssShift, false}, {ssAlt, true}, {ssAlt | ssCtrl, true}, {ssAlt | ssShift, true},
+      {0, false},    {ssCtrl, false},        {ssShift, false},
+      {ssAlt, true}, {ssAlt | ssCtrl, true}, {ssAlt | ssShift, true},
   };
   for (const Case& c : cases) {
     const bool before = FullScreenNow();

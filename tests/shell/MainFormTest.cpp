@@ -1,6 +1,4 @@
 // The whole program through its seams: the real form on a desktop without a window.
-#include "shell/MainForm.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "game/GameState.h"
 #include "game/TempDataHome.h"
 #include "platform/headless/HeadlessSystem.h"
+#include "shell/MainForm.h"
 
 namespace {
 
@@ -49,61 +48,61 @@ class MainFormTest : public TempDataHome {
 
 TEST_F(MainFormTest, CreationLoadsTheBestScoreEntersAttractModeAndBuildsTheScene) {
   PutFile("120");
-  TMainForm Form(Application);
+  TMainForm form(Application);
   EXPECT_EQ(BestScore, 120);
   EXPECT_TRUE(AttractMode);
-  EXPECT_EQ(Form.DXTimer.Interval(), 11u);
-  EXPECT_TRUE(Form.DXTimer.Enabled()) << "the frame timer runs from the loading of the form";
-  EXPECT_EQ(Form.DXDraw.Cursor(), TCursor::crNone);
-  EXPECT_EQ(Form.CrosshairAlpha, 169);
-  EXPECT_FALSE(Form.DXDraw.Initialized()) << "the display waits for the first showing";
-  EXPECT_EQ(Form.DXSpriteEngine.Engine()->SpriteCount(), 2 + 101 + 41);
-  EXPECT_EQ(Form.ImageList.Items.Count(), 20);
+  EXPECT_EQ(form.DXTimer.Interval(), 11u);
+  EXPECT_TRUE(form.DXTimer.Enabled()) << "the frame timer runs from the loading of the form";
+  EXPECT_EQ(form.DXDraw.Cursor(), TCursor::crNone);
+  EXPECT_EQ(form.CrosshairAlpha, 169);
+  EXPECT_FALSE(form.DXDraw.Initialized()) << "the display waits for the first showing";
+  EXPECT_EQ(form.DXSpriteEngine.Engine()->SpriteCount(), 2 + 101 + 41);
+  EXPECT_EQ(form.ImageList.Items.Count(), 20);
   EXPECT_TRUE(System.Errors.empty());
 }
 
 TEST_F(MainFormTest, FramesBeforeTheFirstShowingMoveNothing) {
-  TMainForm Form(Application);
-  const double y = FirstFlake(Form)->Y;
-  for (int i = 0; i < 5; ++i) Turn(Form);
-  EXPECT_EQ(FirstFlake(Form)->Y, y);
+  TMainForm form(Application);
+  const double y = FirstFlake(form)->Y;
+  for (int i = 0; i < 5; ++i) Turn(form);
+  EXPECT_EQ(FirstFlake(form)->Y, y);
   EXPECT_EQ(System.PresentedFrames, 0);
 }
 
 TEST_F(MainFormTest, AFrameMovesSweepsDrawsAndPresents) {
-  TMainForm Form(Application);
-  Form.Show();
-  ASSERT_TRUE(Form.DXDraw.Initialized());
+  TMainForm form(Application);
+  form.Show();
+  ASSERT_TRUE(form.DXDraw.Initialized());
   EXPECT_TRUE(System.LastRequest.FullScreen);
   EXPECT_EQ(System.LastRequest.Width, 800);
   EXPECT_FALSE(System.CursorVisible);
 
-  const TSnegSprite* flake = FirstFlake(Form);
+  const TSnegSprite* flake = FirstFlake(form);
   const double y = flake->Y;
-  Turn(Form, 10);
+  Turn(form, 10);
   EXPECT_EQ(System.PresentedFrames, 0) << "10 ms is too early for a frame";
-  Turn(Form, 1);
+  Turn(form, 1);
   EXPECT_EQ(System.PresentedFrames, 1);
   EXPECT_EQ(flake->Y, y + flake->Speed >= 600 ? 0 : y + flake->Speed);
 
   // A snowball that meets nothing lives 13 moves and is swept in the frame of its 14th.
   System.MouseMove(-100, 300);  // its point lies off the surface: it meets nothing
   System.MouseDown(-100, 300, TMouseButton::mbRight);
-  Application.ProcessMessages(Form);
-  EXPECT_EQ(Count(Form, [](TSprite* s) { return dynamic_cast<TSnSprite*>(s) != nullptr; }), 1);
-  for (int i = 0; i < 13; ++i) Turn(Form);
-  EXPECT_EQ(Count(Form, [](TSprite* s) { return dynamic_cast<TSnSprite*>(s) != nullptr; }), 1);
-  Turn(Form);
-  EXPECT_EQ(Count(Form, [](TSprite* s) { return dynamic_cast<TSnSprite*>(s) != nullptr; }), 0);
-  EXPECT_EQ(Form.DXSpriteEngine.Engine()->SpriteCount(), 144);
+  Application.ProcessMessages(form);
+  EXPECT_EQ(Count(form, [](TSprite* s) { return dynamic_cast<TSnSprite*>(s) != nullptr; }), 1);
+  for (int i = 0; i < 13; ++i) Turn(form);
+  EXPECT_EQ(Count(form, [](TSprite* s) { return dynamic_cast<TSnSprite*>(s) != nullptr; }), 1);
+  Turn(form);
+  EXPECT_EQ(Count(form, [](TSprite* s) { return dynamic_cast<TSnSprite*>(s) != nullptr; }), 0);
+  EXPECT_EQ(form.DXSpriteEngine.Engine()->SpriteCount(), 144);
 
   // The title picture covers the surface; the crosshair brightens it at the aim point.
   const TSurface& frame = System.LastFrame;
   ASSERT_EQ(frame.Width(), 800);
-  const TPictureCollectionItem& title = Form.ImageList.Items.FindImage("111");
+  const TPictureCollectionItem& title = form.ImageList.Items.FindImage("111");
   EXPECT_EQ(frame.Pixel(400, 590), RGBTo565(title.Picture.At(400, 590)));
   System.MouseMove(100, 100);
-  Turn(Form);
+  Turn(form);
   // The crosshair's centre pixel (22, 22) is white: 168 is added to every channel.
   const TRGB under = title.Picture.At(122, 122);
   const uint32_t shown = System.LastFrame.Pixel(122, 122);
@@ -115,10 +114,10 @@ TEST_F(MainFormTest, EscapeClosesWithAnyShiftKeysAndNothingIsWritten) {
   PutFile("70");
   const auto written = std::filesystem::last_write_time(File());
   for (TShiftState shift : {TShiftState{0}, TShiftState{ssAlt}, TShiftState{ssCtrl | ssShift}}) {
-    TMainForm Form(Application);
+    TMainForm form(Application);
     System.KeyDown(VK_ESCAPE, shift);
-    Application.Run(Form);  // shows the form, handles Esc, ends
-    EXPECT_TRUE(Form.Closed());
+    Application.Run(form);  // shows the form, handles Esc, ends
+    EXPECT_TRUE(form.Closed());
   }
   EXPECT_EQ(FileText(), "70");
   EXPECT_EQ(std::filesystem::last_write_time(File()), written);
@@ -127,12 +126,12 @@ TEST_F(MainFormTest, EscapeClosesWithAnyShiftKeysAndNothingIsWritten) {
 
 TEST_F(MainFormTest, AnUnreadableBestScoreIsReportedAndTheGameStartsAllTheSame) {
   PutFile("120\n");
-  TMainForm Form(Application);
+  TMainForm form(Application);
   ASSERT_EQ(System.Errors, std::vector<std::string>{"'120\r\n' is not a valid integer value."});
   EXPECT_EQ(BestScore, 0);
   EXPECT_TRUE(AttractMode);
-  EXPECT_EQ(Form.DXTimer.Interval(), 11u);
-  EXPECT_EQ(Form.DXDraw.Cursor(), TCursor::crNone);
-  EXPECT_EQ(Form.DXSpriteEngine.Engine()->SpriteCount(), 144);
+  EXPECT_EQ(form.DXTimer.Interval(), 11u);
+  EXPECT_EQ(form.DXDraw.Cursor(), TCursor::crNone);
+  EXPECT_EQ(form.DXSpriteEngine.Engine()->SpriteCount(), 144);
   EXPECT_EQ(FileText(), "120\n") << "the file is kept until a save replaces it";
 }

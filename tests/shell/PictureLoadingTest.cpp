@@ -8,8 +8,8 @@
 
 TEST(PictureLoading, DecodingStartedAheadGivesTheSamePicturesOnce) {
   // The catalogue decoded in place, as the pictures to compare with.
-  TPictureCollection Items;
-  LoadCatalogue(Items);
+  TPictureCollection items;
+  LoadCatalogue(items);
   // Started twice: the second start must not start another decoding or lose the first.
   StartDecodingPictures();
   StartDecodingPictures();
@@ -19,13 +19,13 @@ TEST(PictureLoading, DecodingStartedAheadGivesTheSamePicturesOnce) {
   TPictureCollection again;
   LoadPictures(again);
   for (TPictureCollection* loaded : {&ahead, &again}) {
-    ASSERT_EQ(loaded->Count(), Items.Count());
-    for (int32_t i = 0; i < Items.Count(); ++i) {
-      SCOPED_TRACE(Items[i].Name);
-      EXPECT_EQ((*loaded)[i].Name, Items[i].Name);
-      EXPECT_EQ((*loaded)[i].Transparent, Items[i].Transparent);
-      EXPECT_EQ((*loaded)[i].Picture.Width, Items[i].Picture.Width);
-      EXPECT_EQ((*loaded)[i].Picture.RGB, Items[i].Picture.RGB);
+    ASSERT_EQ(loaded->Count(), items.Count());
+    for (int32_t i = 0; i < items.Count(); ++i) {
+      SCOPED_TRACE(items[i].Name);
+      EXPECT_EQ((*loaded)[i].Name, items[i].Name);
+      EXPECT_EQ((*loaded)[i].Transparent, items[i].Transparent);
+      EXPECT_EQ((*loaded)[i].Picture.Width, items[i].Picture.Width);
+      EXPECT_EQ((*loaded)[i].Picture.RGB, items[i].Picture.RGB);
     }
   }
 }

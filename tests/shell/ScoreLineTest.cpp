@@ -24,17 +24,17 @@ char32_t FromCp1251(uint8_t Byte) {
   return U'?';
 }
 
-std::string Utf8(char32_t c) {
+std::string Utf8(char32_t C) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+  if (C < 0x80) {
+    out += static_cast<char>(C);
+  } else if (C < 0x800) {
+    out += static_cast<char>(0xC0 | (C >> 6));
+    out += static_cast<char>(0x80 | (C & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out += static_cast<char>(0xE0 | (C >> 12));
+    out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (C & 0x3F));
   }
   return out;
 }

@@ -15,11 +15,11 @@ namespace {
 using SoakTest = TempDataHome;
 
 TEST_F(SoakTest, TwentyThousandFramesKeepTheSceneTheScoresAndTheFile) {
-  TSoakRun Run(2654435761u, 1);
-  while (Run.Figures().Frames < 20000) {
-    ASSERT_TRUE(Run.Step()) << Run.Figures().Failure;
+  TSoakRun run(2654435761u, 1);
+  while (run.Figures().Frames < 20000) {
+    ASSERT_TRUE(run.Step()) << run.Figures().Failure;
   }
-  const TSoakFigures& f = Run.Figures();
+  const TSoakFigures& f = run.Figures();
   // The run did what a player does: several matches, throws that scored and were saved,
   // snowballs in flight together.
   EXPECT_GE(f.Matches, 3);

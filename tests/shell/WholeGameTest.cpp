@@ -26,26 +26,26 @@ class WholeGame : public ::testing::Test {
 
   // Starts the game with the replay's seed and plays its commands.
   void Start(const std::string& Text) {
-    const TReplay Replay = ParseReplay(Text);
-    Player.emplace(Replay.Seed);
-    Player->Play(Replay);
+    const TReplay replay = ParseReplay(Text);
+    Player.emplace(replay.Seed);
+    Player->Play(replay);
   }
   // Plays further commands (written without a seed line).
   void Play(const std::string& Text) { Player->Play(ParseReplay("seed 0\n" + Text)); }
   // Lets time pass until exactly one more frame has been presented.
   void NextFrame() {
-    const int32_t Before = Player->System.PresentedFrames;
-    for (int32_t ms = 0; ms < 100 && Player->System.PresentedFrames == Before; ++ms) Player->Turn(1);
-    ASSERT_EQ(Player->System.PresentedFrames, Before + 1);
+    const int32_t before = Player->System.PresentedFrames;
+    for (int32_t ms = 0; ms < 100 && Player->System.PresentedFrames == before; ++ms) Player->Turn(1);
+    ASSERT_EQ(Player->System.PresentedFrames, before + 1);
   }
 
   TSpriteEngine& Engine() { return *Player->Form().DXSpriteEngine.Engine(); }
   template <class T>
   std::vector<T*> All() {
-    std::vector<T*> Found;
+    std::vector<T*> found;
     for (int32_t i = 0; i < Engine().ChildCount(); ++i)
-      if (auto* Sprite = dynamic_cast<T*>(Engine().ChildAt(i))) Found.push_back(Sprite);
-    return Found;
+      if (auto* sprite = dynamic_cast<T*>(Engine().ChildAt(i))) found.push_back(sprite);
+    return found;
   }
   std::string ForegroundPicture() { return All<TFonSprite>().at(0)->Image->Name; }
 
@@ -55,13 +55,13 @@ class WholeGame : public ::testing::Test {
 
 TEST_F(WholeGame, SceneKeepsItsFlakesAndSnowmenWhateverHappens) {
   Start("seed 5\n");
-  const char* const Steps[] = {
+  const char* const steps[] = {
       "wait 50",       "move 100 100",     "down 100 100",       "up 100 100",  // throws, and starts a match
       "wait 300",      "key 13 alt",       "wait 100",           "key 13 alt", "wait 100",     "move 400 570",
       "click 400 570", "down 20 20 right", "down 700 50 middle", "wait 400",   "jump 1000 62", "wait 100",
       "key 27",        "wait 20",
   };
-  auto Check = [&](const std::string& After) {
+  auto check = [&](const std::string& After) {
     SCOPED_TRACE("after " + After);
     EXPECT_EQ(All<TSnegSprite>().size(), 101u);
     EXPECT_EQ(All<TMonoSprite>().size(), 41u);
@@ -69,10 +69,10 @@ TEST_F(WholeGame, SceneKeepsItsFlakesAndSnowmenWhateverHappens) {
     EXPECT_NE(dynamic_cast<TFonSprite*>(Engine().ChildAt(1)), nullptr);
     EXPECT_TRUE(Player->System.Errors.empty());
   };
-  Check("start-up");
-  for (const char* Step : Steps) {
-    Play(Step);
-    Check(Step);
+  check("start-up");
+  for (const char* step : steps) {
+    Play(step);
+    check(step);
   }
   EXPECT_TRUE(AttractMode) << "the match has run out";
   EXPECT_TRUE(Player->Form().Closed());
@@ -82,9 +82,9 @@ TEST_F(WholeGame, ClickStartsMatchAndSnowmenWalkOnePixelPerAxis) {
   Start("seed 12\nwait 500\n");
   EXPECT_TRUE(AttractMode);
   EXPECT_EQ(ForegroundPicture(), "111");
-  const std::vector<TMonoSprite*> Snowmen = All<TMonoSprite>();
-  for (TMonoSprite* Snowman : Snowmen) EXPECT_EQ(Snowman->Y, 600) << "frozen below the display";
-  EXPECT_EQ(Snowmen.at(0)->X, 800);
+  const std::vector<TMonoSprite*> snowmen = All<TMonoSprite>();
+  for (TMonoSprite* snowman : snowmen) EXPECT_EQ(snowman->Y, 600) << "frozen below the display";
+  EXPECT_EQ(snowmen.at(0)->X, 800);
 
   Play("click 400 300\n");
   NextFrame();
@@ -92,17 +92,17 @@ TEST_F(WholeGame, ClickStartsMatchAndSnowmenWalkOnePixelPerAxis) {
   EXPECT_EQ(TimeLeft, 60);
   EXPECT_EQ(Score, 0);
   EXPECT_EQ(ForegroundPicture(), "s1");
-  for (int32_t Frame = 1; Frame <= 30; ++Frame) {
-    std::vector<std::pair<double, double>> Before;
-    for (TMonoSprite* Snowman : Snowmen) Before.emplace_back(Snowman->X, Snowman->Y);
+  for (int32_t frame = 1; frame <= 30; ++frame) {
+    std::vector<std::pair<double, double>> before;
+    for (TMonoSprite* snowman : snowmen) before.emplace_back(snowman->X, snowman->Y);
     NextFrame();
-    for (size_t i = 0; i < Snowmen.size(); ++i) {
-      EXPECT_LE(std::abs(Snowmen[i]->X - Before[i].first), 1) << "snowman " << i;
-      EXPECT_LE(std::abs(Snowmen[i]->Y - Before[i].second), 1) << "snowman " << i;
+    for (size_t i = 0; i < snowmen.size(); ++i) {
+      EXPECT_LE(std::abs(snowmen[i]->X - before[i].first), 1) << "snowman " << i;
+      EXPECT_LE(std::abs(snowmen[i]->Y - before[i].second), 1) << "snowman " << i;
     }
   }
   // Every snowman starts below its target, so every one of them has come up.
-  for (TMonoSprite* Snowman : Snowmen) EXPECT_LT(Snowman->Y, 600);
+  for (TMonoSprite* snowman : snowmen) EXPECT_LT(snowman->Y, 600);
 }
 
 // Seed 12: 6 seconds into a match, snowman 0 stands alone behind the sky of the hills where
@@ -115,21 +115,21 @@ const char* const MatchUnderWay =
 
 TEST_F(WholeGame, HitAtMoveTwelveScoresTenAndTheSnowmanSinks) {
   Start(MatchUnderWay);
-  TMonoSprite* Snowman = All<TMonoSprite>().at(0);
+  TMonoSprite* snowman = All<TMonoSprite>().at(0);
   Play("move 404 56\ndown 404 56 right\nup 404 56 right\n");
-  for (int32_t Move = 1; Move <= 11; ++Move) NextFrame();
+  for (int32_t move = 1; move <= 11; ++move) NextFrame();
   ASSERT_EQ(All<TSnSprite>().size(), 1u);
   EXPECT_EQ(All<TSnSprite>()[0]->Distance, 6.5);
   EXPECT_EQ(Score, 0);
 
   NextFrame();
   EXPECT_EQ(Score, 10);
-  EXPECT_TRUE(Snowman->IsHit);
+  EXPECT_TRUE(snowman->IsHit);
   EXPECT_TRUE(All<TSnSprite>().empty()) << "freed before the frame was drawn";
-  const double Y = Snowman->Y;
+  const double y = snowman->Y;
   NextFrame();
-  EXPECT_EQ(Snowman->Image->Name, "man2");
-  EXPECT_EQ(Snowman->Y, Y + 1);
+  EXPECT_EQ(snowman->Image->Name, "man2");
+  EXPECT_EQ(snowman->Y, y + 1);
   EXPECT_EQ(Score, 10);
 }
 
@@ -139,15 +139,15 @@ TEST_F(WholeGame, ThrowOnTheTitleScreenScoresAndBecomesTheBestScore) {
   Start(std::string(MatchUnderWay) + "jump 1000 55\n");
   ASSERT_TRUE(AttractMode);
   ASSERT_EQ(Score, 0);
-  TMonoSprite* Snowman = All<TMonoSprite>().at(0);
-  const double X = Snowman->X, Y = Snowman->Y;
+  TMonoSprite* snowman = All<TMonoSprite>().at(0);
+  const double x = snowman->X, y = snowman->Y;
 
   Play("move 360 14\ndown 360 14 right\nup 360 14 right\nwait 200\n");
   EXPECT_TRUE(AttractMode);
   EXPECT_EQ(Score, 10);
-  EXPECT_TRUE(Snowman->IsHit);
-  EXPECT_EQ(Snowman->X, X) << "it waits for the next match to sink";
-  EXPECT_EQ(Snowman->Y, Y);
+  EXPECT_TRUE(snowman->IsHit);
+  EXPECT_EQ(snowman->X, x) << "it waits for the next match to sink";
+  EXPECT_EQ(snowman->Y, y);
   EXPECT_EQ(BestScore, 0);
 
   Play("wait 1000\n");  // the next tick finds the score above the best one
