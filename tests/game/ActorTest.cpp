@@ -385,6 +385,52 @@ TEST_F(Actors, HitSnowmanScoresAgainWhileSinking) {
   EXPECT_EQ(Score, 20);
 }
 
+TEST_F(Actors, SnowmanHitAgainGoesOnSinkingFromWhereItIs) {
+  ASSERT_TRUE(Solid("man2", BodyX, BodyY));
+  AddForeground();
+  TMonoSprite* snowman = AddSnowman(200, 0, -2000, -2000);
+  Throw(200 + BodyX, BodyY);
+  for (int32_t move = 1; move <= 12; ++move) Frame();
+  ASSERT_TRUE(snowman->IsHit);
+  ASSERT_EQ(snowman->X, 188);
+  ASSERT_EQ(snowman->Y, -12);
+
+  // From the first hit to the bottom: one pixel down per move, whatever else hits it. The
+  // second snowball is thrown 20 moves in, at the spot where the snowman's body will be
+  // twelve moves later, when that snowball checks at Distance 7.
+  const uint32_t seed = RandSeed;
+  TSnSprite* second = nullptr;
+  double y = -12;
+  int32_t move = 0;
+  while (y < 999) {
+    if (move == 20) {
+      const int32_t landingY = static_cast<int32_t>(y) + 12 + BodyY;
+      ASSERT_FALSE(Solid("s1", 188 + BodyX, landingY)) << "it must not splash on the hills";
+      second = Throw(188 + BodyX, landingY);
+    }
+    Frame();
+    ++move;
+    SCOPED_TRACE("move " + std::to_string(move) + " after the first hit");
+    ASSERT_EQ(snowman->Y, y + 1);
+    y = snowman->Y;
+    ASSERT_EQ(snowman->X, 188);
+    ASSERT_EQ(snowman->TargetY, 1000);
+    ASSERT_EQ(snowman->TargetX, -2000);
+    ASSERT_TRUE(snowman->IsHit);
+    ASSERT_EQ(snowman->Image, Item("man2"));
+    ASSERT_EQ(Score, move < 32 ? 10 : 20) << "the second snowball scores at its twelfth move";
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Engine.ChildCount(), 2) << "the second snowball was freed";
+  // The second hit took nothing from the generator and did not lengthen the sinking: 1011
+  // moves from -12 to 999, the same as without it; the next move arrives at 1000.
+  EXPECT_EQ(move, 1011);
+  EXPECT_EQ(RandSeed, seed);
+  Frame();
+  EXPECT_EQ(snowman->Y, 1000);
+  EXPECT_FALSE(snowman->IsHit);
+}
+
 // ---- Snowmen ----
 
 struct TWalkCase {
