@@ -105,6 +105,33 @@ TEST_F(WholeGame, ClickStartsMatchAndSnowmenWalkOnePixelPerAxis) {
   for (TMonoSprite* snowman : snowmen) EXPECT_LT(snowman->Y, 600);
 }
 
+TEST_F(WholeGame, ClickLeavesTheOneSecondClockAlone) {
+  // The clock ticks on the whole seconds since start-up. A click sets TimeLeft to 60 and no
+  // more, so the match's first second lasts only until the next whole second.
+  const struct {
+    uint32_t ClickAt;      // ms after start-up; a click at a whole second comes after its tick
+    uint32_t FirstTickAt;  // when TimeLeft goes from 60 to 59
+  } rows[] = {{900, 1000}, {1000, 2000}, {4001, 5000}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE("click at " + std::to_string(row.ClickAt) + " ms");
+    Start("seed 12\nwait " + std::to_string(row.ClickAt) + "\nclick 400 300\nwait 0\n");
+    ASSERT_EQ(Player->System.Now, row.ClickAt);
+    ASSERT_FALSE(AttractMode);
+    ASSERT_EQ(TimeLeft, 60);
+
+    Play("wait " + std::to_string(row.FirstTickAt - row.ClickAt - 1) + "\n");
+    EXPECT_EQ(TimeLeft, 60);
+    Play("wait 1\n");
+    EXPECT_EQ(TimeLeft, 59);
+    // And on in whole seconds from there.
+    Play("wait 999\n");
+    EXPECT_EQ(TimeLeft, 59);
+    Play("wait 1\n");
+    EXPECT_EQ(TimeLeft, 58);
+    EXPECT_EQ(Player->System.Now, row.FirstTickAt + 1000);
+  }
+}
+
 // Seed 12: 6 seconds into a match, snowman 0 stands alone behind the sky of the hills where
 // this snowball lands twelve moves later.
 const char* const MatchUnderWay =
