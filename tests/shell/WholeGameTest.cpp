@@ -14,6 +14,7 @@
 #include "harness/ReplayPlayer.h"
 #include "harness/ScratchFolder.h"
 #include "platform/Files.h"
+#include "platform/Picture.h"
 
 namespace {
 
@@ -181,6 +182,64 @@ TEST_F(WholeGame, ThrowOnTheTitleScreenScoresAndBecomesTheBestScore) {
   EXPECT_EQ(BestScore, 10);
   EXPECT_EQ(ReadWholeFile(BestScorePath()), "10");
   EXPECT_TRUE(Player->System.Errors.empty());
+}
+
+TEST_F(WholeGame, ThrowAtTheBottomEdgeIsNeverDrawnAndMeetsNothing) {
+  // Each throw is played twice with the same pointer moves, with and without the press of
+  // the right button, and the frames compared. With the pointer in the bottom 25 rows the
+  // snowball's point starts on or below the bottom edge and its first move takes it to the
+  // top edge. A point on the edge is not strictly inside the surface, so it is never drawn,
+  // nor strictly inside the foreground or any other sprite, none of which reaches above
+  // that edge, so it meets nothing.
+  const struct {
+    int32_t AimY;
+    bool Seen;  // drawn, and splashing on the bottom row of the title picture
+  } rows[] = {{574, true}, {575, false}, {599, false}};
+  struct TRun {
+    std::vector<uint64_t> Frames;
+    std::string State;
+    std::optional<double> FirstY;  // the snowball's Y after its first move
+    bool Splashed = false;
+  };
+  auto run = [this](int32_t AimY, bool Press) {
+    const std::string at = "565 " + std::to_string(AimY);
+    Start("seed 12\nwait 200\nmove " + at + "\n" +
+          (Press ? "down " + at + " right\nup " + at + " right\n" : ""));
+    TRun result;
+    for (int32_t frame = 1; frame <= 25; ++frame) {
+      NextFrame();
+      result.Frames.push_back(FrameHash(Player->System.LastFrame));
+      for (TSnSprite* ball : All<TSnSprite>()) {
+        if (frame == 1) result.FirstY = ball->Y;
+        result.Splashed = result.Splashed || ball->Splashing;
+      }
+    }
+    result.State = Player->State();
+    return result;
+  };
+
+  for (const auto& row : rows) {
+    SCOPED_TRACE("pointer at y " + std::to_string(row.AimY));
+    const TRun without = run(row.AimY, false);
+    const TRun with = run(row.AimY, true);
+    // Seed 12: on the title screen snowman 1 stands just below the bottom edge, its head
+    // under the point where the pointer throws (x 590, y 600 to 624). Left there, the
+    // snowball would hit it.
+    const TMonoSprite* snowman = All<TMonoSprite>().at(1);
+    ASSERT_EQ(snowman->X, 411);
+    ASSERT_EQ(snowman->Y, 600);
+    const TPictureCollectionItem& man = Player->Form().ImageList.Items.FindImage("Man");
+    ASSERT_NE(RGBTo565(man.Picture.At(590 - 411, 624 - 600)), RGBTo565(man.TransparentColor));
+
+    ASSERT_TRUE(with.FirstY.has_value()) << "the press threw a snowball";
+    EXPECT_EQ(*with.FirstY, row.Seen ? row.AimY + 25 : 0);
+    EXPECT_EQ(with.Frames != without.Frames, row.Seen);
+    EXPECT_EQ(with.Splashed, row.Seen);
+    // Gone by now, and it left no trace: no score, no snowman hit.
+    EXPECT_EQ(with.State, without.State);
+    EXPECT_EQ(Score, 0);
+    EXPECT_FALSE(snowman->IsHit);
+  }
 }
 
 }  // namespace
