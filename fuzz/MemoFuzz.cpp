@@ -1,14 +1,22 @@
 // The best-score file's road into the program: bytes into the memo's text (directly and
 // through a real file), then the text into a number. The text never holds a zero byte or a
 // lone CR or LF, and taking the CR LF pairs back out gives the bytes before the first zero
-// with every line break as LF.
+// with every line break as LF. A refused text is quoted in valid UTF-8: the text's first
+// characters (at most kQuotedTextLimit) as Windows-1251 characters, and "…" when there is
+// more. Loading is checked against the memo's read limit too, but inputs reach it only
+// with -max_len above kMemoReadLimit (this target then runs ten times slower); the unit
+// tests pin the limit itself.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Exception.h"
 #include "platform/Memo.h"
@@ -43,6 +51,77 @@ std::string LinesAsLF(std::string_view Bytes) {
   return out;
 }
 
+void WriteScratchFile(std::string_view Bytes) {
+  std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
+  out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+// One character of strict UTF-8 (shortest form, no surrogates) taken off the front of Text.
+std::optional<char32_t> TakeUtf8(std::string_view& Text) {
+  if (Text.empty()) return std::nullopt;
+  const auto byte = [&](size_t I) { return static_cast<uint8_t>(Text[I]); };
+  size_t length = 1;
+  char32_t c = byte(0), least = 0;
+  if (byte(0) >= 0xF0 && byte(0) <= 0xF4) {
+    length = 4, c = byte(0) & 0x07, least = 0x10000;
+  } else if ((byte(0) & 0xF0) == 0xE0) {
+    length = 3, c = byte(0) & 0x0F, least = 0x800;
+  } else if ((byte(0) & 0xE0) == 0xC0) {
+    length = 2, c = byte(0) & 0x1F, least = 0x80;
+  } else if (byte(0) >= 0x80) {
+    return std::nullopt;
+  }
+  if (Text.size() < length) return std::nullopt;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  Text.remove_prefix(length);
+  return c;
+}
+
+// The message refusing Text: "'QUOTE' is not a valid integer value", QUOTE valid UTF-8 of
+// the code page's characters for Text's first bytes, at most kQuotedTextLimit of them, and
+// "…" after them exactly when Text is longer.
+void CheckRefusal(const std::string& Message, std::string_view Text) {
+  const std::string_view tail = "' is not a valid integer value";
+  std::string_view quote = Message;
+  if (!quote.starts_with('\'') || !quote.ends_with(tail)) std::abort();
+  quote.remove_prefix(1);
+  quote.remove_suffix(tail.size());
+  const bool cut = Text.size() > kQuotedTextLimit;
+  if (cut) {
+    if (!quote.ends_with("…")) std::abort();
+    quote.remove_suffix(std::string_view("…").size());
+  }
+  const size_t shown = std::min(Text.size(), kQuotedTextLimit);
+  if (quote != Cp1251ToUtf8(Text.substr(0, shown))) std::abort();  // the decoded prefix
+  size_t n = 0;
+  while (!quote.empty()) {
+    const std::optional<char32_t> c = TakeUtf8(quote);
+    if (!c || n >= shown) std::abort();
+    const auto byte = static_cast<uint8_t>(Text[n]);
+    if (byte < 0x80 ? *c != byte : *c < 0x80) std::abort();  // ASCII stays, the rest is beyond it
+    if (*c != Cp1251ToCodePoint(byte)) std::abort();
+    ++n;
+  }
+  if (n != shown) std::abort();
+}
+
+// The memo's text as the best score takes it (game/BestScore.cpp): a cut text is refused
+// whole, any other goes through StrToInt.
+void Convert(const TMemo& Memo) {
+  try {
+    if (Memo.TextCut) ThrowNotAnInteger(Memo.Text);
+    StrToInt(Memo.Text);
+  } catch (const EConvertError& e) {
+    CheckRefusal(e.Message, Memo.Text);
+    return;
+  }
+  if (Memo.TextCut) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -64,17 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   if (back != LinesAsLF(bytes)) std::abort();
 
-  {
-    std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteScratchFile(bytes);
   TMemo memo;
   memo.LoadFromFile(ScratchFile());
-  if (memo.Text != text) std::abort();
-
-  try {
-    StrToInt(memo.Text);
-  } catch (const EConvertError&) {
-  }
+  const bool cut = std::min(bytes.find('\0'), bytes.size()) > kMemoReadLimit;
+  if (memo.TextCut != cut) std::abort();
+  if (memo.Text != (cut ? MemoTextFromBytes(bytes.substr(0, kMemoReadLimit)) : text)) std::abort();
+  Convert(memo);
   return 0;
 }

@@ -1,10 +1,13 @@
 // StrToInt against a slow reading of the same rules, and IntToStr back: any text either
-// reads as the reference value or is refused with the message that quotes it whole.
+// reads as the reference value or is refused with the message that quotes it (its first
+// kQuotedTextLimit characters, as Windows-1251 characters in UTF-8).
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Exception.h"
 
@@ -59,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (StrToInt(IntToStr(value)) != value) std::abort();
   } catch (const EConvertError& e) {
     if (expected) std::abort();
-    if (e.Message != "'" + text + "' is not a valid integer value") std::abort();
+    // Quoted as Windows-1251 characters in UTF-8, cut after kQuotedTextLimit of them.
+    std::string quote = Cp1251ToUtf8(std::string_view(text).substr(0, kQuotedTextLimit));
+    if (text.size() > kQuotedTextLimit) quote += "…";
+    if (e.Message != "'" + quote + "' is not a valid integer value") std::abort();
   }
   return 0;
 }

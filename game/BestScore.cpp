@@ -9,26 +9,38 @@
 
 namespace {
 
+// The memo's text as a best score. A text cut at the memo's read limit is refused as it
+// stands: its beginning alone may read as a number that the whole text is not.
+int32_t ScoreFromMemo(const TMemo& Memo1) {
+  if (Memo1.TextCut) ThrowNotAnInteger(Memo1.Text);
+  return StrToInt(Memo1.Text);
+}
+
 // Before a save replaces a file that the next start could not read, keep it beside as
 // snow.bmp.bak, so a best score spoilt by hand (or a file we may not read) is never
 // overwritten unseen. A failure to keep it fails the save: better no save than a lost file.
+// The file is judged as a load would judge it, from its first bytes only, and copied a chunk
+// at a time: a huge file is kept whole without being held in memory.
 void KeepUnreadableFile(const std::string& Path) {
   if (!FileExists(Path)) return;
   const std::string backup = Path + ".bak";
-  std::string bytes;
   try {
-    bytes = ReadWholeFile(Path);
+    TMemo memo;
+    memo.LoadFromFile(Path);
+    ScoreFromMemo(memo);
+    return;  // a good file needs no copy
   } catch (const EFOpenError&) {
     // Unreadable bytes cannot be copied; moving the file keeps them whole.
     RenameFile(Path, backup);
     return;
-  }
-  try {
-    StrToInt(MemoTextFromBytes(bytes));
-    return;  // a good file needs no copy
   } catch (const EConvertError&) {
   }
-  WriteFileAtomic(backup, bytes);
+  try {
+    CopyFileAtomic(Path, backup);
+  } catch (const EFOpenError&) {
+    // Readable at the start but not further on: moved whole instead, as above.
+    RenameFile(Path, backup);
+  }
 }
 
 }  // namespace
@@ -46,7 +58,7 @@ void LoadBestScore(TMemo& Memo1) {
     ForceDirectories(std::filesystem::path(path).parent_path().string());
     Memo1.SaveToFile(path);
   }
-  BestScore = StrToInt(Memo1.Text);
+  BestScore = ScoreFromMemo(Memo1);
 }
 
 void SaveBestScore(TMemo& Memo1, int32_t N) {

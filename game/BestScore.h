@@ -3,9 +3,9 @@
 // name it is plain text. The text passes through the form's hidden memo Memo1.
 //
 // A file that cannot be read or does not hold a number is never lost: the save that first
-// replaces it copies it to snow.bmp.bak beside it. Nothing is remembered between load and
-// save for this; the save looks at the file it is about to replace, so a file spoilt while
-// the game runs is kept as well.
+// replaces it copies it to snow.bmp.bak beside it, whatever its size. Nothing is remembered
+// between load and save for this; the save looks at the file it is about to replace, so a
+// file spoilt while the game runs is kept as well.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,9 @@ std::string BestScorePath();
 
 // Sets BestScore from the file, creating the folder and a file holding "0" when there is
 // none. Throws EFOpenError, EFCreateError, EWriteError or EConvertError (messages quote the
-// real path, or the whole text); BestScore is then left as it was.
+// real path, or the text as ThrowNotAnInteger does, platform/Convert.h); BestScore is then
+// left as it was. Reads only the file's first kMemoReadLimit + 1 bytes (platform/Memo.h): a
+// text longer than the limit is refused with EConvertError, a zero byte ends the text.
 void LoadBestScore(TMemo& Memo1);
 
 // Replaces the file's content with n in decimal (the folder is not created here). Throws

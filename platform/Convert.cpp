@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/CodePage.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -13,11 +14,14 @@ int HexDigitValue(char C) {
   return -1;
 }
 
-[[noreturn]] void NotAnInteger(const std::string& S) {
-  throw EConvertError("'" + S + "' is not a valid integer value");
-}
-
 }  // namespace
+
+void ThrowNotAnInteger(std::string_view S) {
+  // One byte is one character of the code page, so the cut never splits a character.
+  std::string quote = Cp1251ToUtf8(S.substr(0, kQuotedTextLimit));
+  if (S.size() > kQuotedTextLimit) quote += "…";
+  throw EConvertError("'" + quote + "' is not a valid integer value");
+}
 
 int32_t StrToInt(const std::string& S) {
   std::string_view t = S;
@@ -39,14 +43,14 @@ int32_t StrToInt(const std::string& S) {
     hex = true;
     i += 2;
   }
-  if (i == t.size()) NotAnInteger(S);  // nothing after spaces, sign or prefix
+  if (i == t.size()) ThrowNotAnInteger(S);  // nothing after spaces, sign or prefix
 
   if (hex) {
     // Up to 32 significant bits; leading zeros are free.
     uint32_t value = 0;
     for (; i < t.size(); ++i) {
       int d = HexDigitValue(t[i]);
-      if (d < 0 || value > 0x0FFFFFFFu) NotAnInteger(S);
+      if (d < 0 || value > 0x0FFFFFFFu) ThrowNotAnInteger(S);
       value = (value << 4) | static_cast<uint32_t>(d);
     }
     // Two's complement throughout: "-$80000000" wraps back to the lowest value.
@@ -59,9 +63,9 @@ int32_t StrToInt(const std::string& S) {
   uint32_t magnitude = 0;
   for (; i < t.size(); ++i) {
     char c = t[i];
-    if (c < '0' || c > '9') NotAnInteger(S);
+    if (c < '0' || c > '9') ThrowNotAnInteger(S);
     uint32_t d = static_cast<uint32_t>(c - '0');
-    if (magnitude > (limit - d) / 10) NotAnInteger(S);
+    if (magnitude > (limit - d) / 10) ThrowNotAnInteger(S);
     magnitude = magnitude * 10 + d;
   }
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);

@@ -189,3 +189,63 @@ std::string OSErrorDescription(int ErrorCode) {
     description.pop_back();
   return description;
 }
+
+std::string ReadFileStart(const std::string& Path, size_t MaxBytes) {
+  TFileHandle file(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) ThrowOpenError(Path, errno);
+  std::string content;
+  char buffer[4096];
+  while (content.size() < MaxBytes) {
+    const size_t want = MaxBytes - content.size() < sizeof buffer ? MaxBytes - content.size() : sizeof buffer;
+    ssize_t n = ::read(file.Get(), buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowOpenError(Path, errno);
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  return content;
+}
+
+void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, const TWriteFunction& Write) {
+  TFileHandle source(::open(OldPath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (source.Get() < 0) ThrowOpenError(OldPath, errno);
+
+  // From here on as WriteFileAtomic, with the bytes taken from the source a chunk at a time.
+  struct stat st {};
+  const bool replacing = ::stat(NewPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (replacing && ::access(NewPath.c_str(), W_OK) != 0) ThrowCreateError(NewPath, errno);
+
+  std::string name;
+  TFileHandle file(CreateTemporaryBeside(NewPath, name));
+  TTemporaryFile temporary(name);
+  if (replacing) ::fchmod(file.Get(), st.st_mode & 07777);
+
+  std::string chunk(size_t{64} * 1024, '\0');
+  for (;;) {
+    ssize_t got = ::read(source.Get(), chunk.data(), chunk.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowOpenError(OldPath, errno);
+    }
+    if (got == 0) break;
+    const char* next = chunk.data();
+    size_t left = static_cast<size_t>(got);
+    while (left > 0) {
+      ssize_t n = Write ? Write(file.Get(), next, left) : ::write(file.Get(), next, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw EWriteError("Stream write error");
+      next += n;
+      left -= static_cast<size_t>(n);
+    }
+  }
+  if (FlushFailed(file.Get()) || !file.Close()) throw EWriteError("Stream write error");
+
+  if (::rename(name.c_str(), NewPath.c_str()) != 0) ThrowCreateError(NewPath, errno);
+  temporary.Keep();
+
+  std::filesystem::path folder = std::filesystem::path(NewPath).parent_path();
+  TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}

@@ -48,3 +48,14 @@ std::string UserDataHome();
 
 // The system's description of an errno value, without trailing blanks or full stops.
 std::string OSErrorDescription(int ErrorCode);
+
+// The first bytes of the file at Path: all of them when it has at most MaxBytes, else the
+// first MaxBytes; the rest is never read. Throws EFOpenError as ReadWholeFile does.
+std::string ReadFileStart(const std::string& Path, size_t MaxBytes);
+
+// Replaces the content of the file at NewPath with a copy of the file at OldPath, all or
+// nothing as WriteFileAtomic does (same errors for NewPath, same handling of its permissions
+// and folder; Write as there). The bytes pass through in chunks, so a file of any size is
+// copied in little memory. Throws EFOpenError naming OldPath when it cannot be opened or
+// read; NewPath is then left as it was.
+void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, const TWriteFunction& Write = {});

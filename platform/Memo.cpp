@@ -19,6 +19,12 @@ std::string MemoTextFromBytes(std::string_view Bytes) {
   return text;
 }
 
-void TMemo::LoadFromFile(const std::string& Path) { Text = MemoTextFromBytes(ReadWholeFile(Path)); }
+void TMemo::LoadFromFile(const std::string& Path) {
+  std::string bytes = ReadFileStart(Path, kMemoReadLimit + 1);
+  const bool cut = bytes.size() > kMemoReadLimit && bytes.find('\0') == std::string::npos;
+  if (cut) bytes.resize(kMemoReadLimit);
+  Text = MemoTextFromBytes(bytes);
+  TextCut = cut;
+}
 
 void TMemo::SaveToFile(const std::string& Path) const { WriteFileAtomic(Path, Text); }

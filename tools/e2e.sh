@@ -11,9 +11,12 @@
 #   3. after the match the best-score file holds the score, and the next match shows it
 #      as the best score; Esc ends the program with status 0;
 #   4. a best-score file holding "120" and a line break: the error box comes up, and once
-#      it is closed the game runs normally with a best score of 0.
+#      it is closed the game runs normally with a best score of 0;
+#   5. a best-score file of 100 MB (Windows-1251 letters, then digits): the error box comes
+#      up at once with one line of text, Return closes it, a match plays, Esc ends the
+#      program with status 0 and the file is left as it was.
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
-# Takes about 70 seconds, most of it the one real minute of a match.
+# Takes about 75 seconds, most of it the one real minute of a match.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -246,4 +249,44 @@ log "after the error box the game runs with best score 0 ($out/bad-file-match.pn
 quit_game
 [ "$(od -An -c "$data2/Kivro/snow.bmp" | tr -d ' ')" = '120\n' ] ||
   fail "the unreadable best-score file was changed"
+
+# --- 5. A best-score file of 100 MB --------------------------------------------------------
+
+# "пс" in Windows-1251, then digits to 100 MB: the box quotes 'пс999…' (100 characters and
+# "…"). The game reads only its first 64 KiB, so the box comes as quickly as for a small one.
+data3="$work/data3"
+mkdir -p "$data3/Kivro"
+huge="$data3/Kivro/snow.bmp"
+{ printf '\357\361'; head -c $((100 * 1024 * 1024 - 2)) /dev/zero | tr '\0' '9'; } >"$huge"
+huge_sum=$(md5sum <"$huge")
+start_game "$data3" game3
+wait_for 5 has_error_box || fail "no error box within 5 s for a best-score file of 100 MB"
+sleep 0.5
+box=$(shot huge-file-box)
+# One line of text. The quote's 100 characters make it wider than this 800-pixel screen
+# (about 980 pixels with the font SDL finds here), but never more than such a line.
+read -r w h < <(xwininfo -id "$(error_box)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+if [ "$w" -ge 1400 ] || [ "$h" -ge 200 ]; then fail "the error box is ${w}x${h} ($box)"; fi
+[ -z "$(game_window)" ] || fail "the game window came before the error box was closed ($box)"
+geometry=$(xwininfo -id "$(error_box)" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "+" y}')
+letters=$(convert "$box" -crop "${w}x${h}+$geometry" +repage -fx 'min(r,min(g,b)) > 0.7 ? 1 : 0' \
+  -format '%[fx:round(mean*w*h)]' info:)
+[ "$letters" -ge 100 ] || fail "the error box shows no text ($box)"
+log "error box for a 100 MB file shown, ${w}x${h} ($box)"
+xdotool windowfocus "$(error_box)" 2>/dev/null || true
+xdotool key Return
+wait_for 5 no_error_box || fail "Return did not close the error box of the 100 MB file"
+wait_for 15 has_game_window || fail "no game window after the error box of the 100 MB file"
+title_seen() { looks_like_title "$(shot huge-file-title)"; }
+wait_for 10 title_seen || fail "no title picture after the error box ($out/huge-file-title.png)"
+xdotool mousemove 400 300 click 1
+match_seen() { looks_like_match "$(shot huge-file-match)"; }
+wait_for 5 match_seen || fail "no match after the error box of the 100 MB file ($out/huge-file-match.png)"
+dark "$out/huge-file-match.png" "$best_region" "$work/best.png" >/dev/null
+[ "$(differ "$work/best.png" "$work/best0.png")" -eq 0 ] ||
+  fail "the best score shown is not 0 ($out/huge-file-match.png)"
+log "after the box of the 100 MB file the game plays with best score 0 ($out/huge-file-match.png)"
+quit_game
+[ "$(md5sum <"$huge")" = "$huge_sum" ] || fail "the best-score file of 100 MB was changed"
+[ "$(ls "$data3/Kivro")" = snow.bmp ] || fail "files beside the 100 MB best-score file: $(ls "$data3/Kivro")"
 log "passed"

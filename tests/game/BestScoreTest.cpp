@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TempDataHome.h"
@@ -77,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(Table, BestScoreGoodFile,
                                            TGoodFile{"-5", -5},
                                            TGoodFile{"-2147483648", std::numeric_limits<int32_t>::min()}));
 
+// The message for a text that is not a number, quoted as given.
+std::string Refused(const std::string& Quote) { return "'" + Quote + "' is not a valid integer value"; }
+
+std::string Times(int N, const std::string& Piece) {
+  std::string out;
+  for (int i = 0; i < N; ++i) out += Piece;
+  return out;
+}
+
 struct TBadFile {
   std::string Bytes;
   std::string Message;
@@ -110,6 +126,178 @@ INSTANTIATE_TEST_SUITE_P(Table, BestScoreBadFile,
                                                     "'' is not a valid integer value"},
                                            TBadFile{"2147483648",
                                                     "'2147483648' is not a valid integer value"}));
+
+// The quote: the file's bytes as Windows-1251 characters, at most 100 of them and "…".
+INSTANTIATE_TEST_SUITE_P(
+    Quote, BestScoreBadFile,
+    ::testing::Values(
+        // Exactly 100 characters are quoted whole, more are cut.
+        TBadFile{std::string(100, '9'), Refused(std::string(100, '9'))},
+        TBadFile{std::string(101, '9'), Refused(std::string(100, '9') + "…")},
+        // The bytes are Windows-1251 characters.
+        TBadFile{"\xEF\xF1", "'пс' is not a valid integer value"},
+        TBadFile{"\xB9\xA0\x31\x98", "'№\u00A01\uFFFD' is not a valid integer value"},
+        // Cyrillic around the cut: whole characters only.
+        TBadFile{std::string(98, '1') + "\xEF\xF1\xE0\xE1", Refused(std::string(98, '1') + "пс…")},
+        TBadFile{std::string(99, '\xFF') + "\xB8\xA8", Refused(Times(99, "я") + "ё…")},
+        TBadFile{std::string(100, '\xC0'), Refused(Times(100, "А"))},
+        // Control characters show as they are, line breaks as CR LF.
+        TBadFile{"\x01\t12\r\x7F\n", "'\x01\t12\r\n\x7F\r\n' is not a valid integer value"},
+        TBadFile{std::string(99, 'x') + "\n5", Refused(std::string(99, 'x') + "\r…")}));
+
+// Files far beyond any best score: a text (Head) and then Fill up to Size bytes in all,
+// written a chunk at a time, or as a hole when Fill is the zero byte. Loading reads no more
+// than the memo's limit of them, whatever their size, and refuses a text longer than it.
+struct TLargeFile {
+  std::string Name;
+  std::string Head;
+  char Fill;
+  uint64_t Size;
+  std::string Message;  // empty: a good file, giving Best
+  int32_t Best = 0;
+};
+
+void PrintTo(const TLargeFile& F, std::ostream* Out) { *Out << F.Name << " (" << F.Size << " bytes)"; }
+
+constexpr uint64_t kHundredMB = uint64_t{100} << 20;
+
+void PutLargeFile(const std::string& Path, const TLargeFile& F) {
+  TScratchFolder::Put(Path, F.Head);
+  std::ofstream out(Path, std::ios::binary | std::ios::app);
+  if (F.Fill == '\0') {
+    out.close();
+    fs::resize_file(Path, F.Size);
+    return;
+  }
+  const std::string chunk(1 << 20, F.Fill);
+  for (uint64_t left = F.Size - F.Head.size(); left > 0;) {
+    const uint64_t n = std::min<uint64_t>(left, chunk.size());
+    out.write(chunk.data(), static_cast<std::streamsize>(n));
+    left -= n;
+  }
+  ASSERT_TRUE(out.flush()) << "cannot write " << Path;
+}
+
+// The bytes this process has read from files so far (rchar in /proc/self/io), when the
+// system tells.
+std::optional<uint64_t> BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return std::nullopt;
+}
+
+// The process's highest resident memory so far, in kilobytes.
+long PeakKB() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// What tells a file apart from a rewritten one: its node, size and time of change.
+std::tuple<ino_t, off_t, int64_t, int64_t> Identity(const std::string& Path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(Path.c_str(), &st), 0) << Path;
+  return {st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// Whether two files hold the same bytes, compared a chunk at a time.
+bool SameBytes(const std::string& A, const std::string& B) {
+  std::ifstream a(A, std::ios::binary), b(B, std::ios::binary);
+  if (!a || !b) return false;
+  std::string chunkA(1 << 20, '\0'), chunkB(1 << 20, '\0');
+  for (;;) {
+    a.read(chunkA.data(), static_cast<std::streamsize>(chunkA.size()));
+    b.read(chunkB.data(), static_cast<std::streamsize>(chunkB.size()));
+    if (a.gcount() != b.gcount()) return false;
+    if (a.gcount() == 0) return true;
+    if (chunkA.compare(0, static_cast<size_t>(a.gcount()), chunkB, 0, static_cast<size_t>(b.gcount())) != 0)
+      return false;
+  }
+}
+
+// A start with a file of 100 MB once took 340 MB; 10 MB leaves room for the allocator.
+constexpr long kPeakGrowthKB = 10 * 1024;
+
+class BestScoreLargeFile : public TempDataHome, public ::testing::WithParamInterface<TLargeFile> {};
+
+TEST_P(BestScoreLargeFile, LoadReadsOnlyTheStart) {
+  const TLargeFile& f = GetParam();
+  PutLargeFile(File(), f);
+  const auto before = Identity(File());
+  const std::optional<uint64_t> readBefore = BytesRead();
+  const long peakBefore = PeakKB();
+  TMemo memo1;
+  if (f.Message.empty()) {
+    LoadBestScore(memo1);
+    EXPECT_EQ(BestScore, f.Best);
+  } else {
+    try {
+      LoadBestScore(memo1);
+      FAIL() << "accepted";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message, f.Message);
+      EXPECT_EQ(ErrorBoxText(e.Message), f.Message + ".");
+    }
+    EXPECT_EQ(BestScore, 0);
+  }
+  EXPECT_LE(PeakKB() - peakBefore, kPeakGrowthKB);
+  if (readBefore) {
+    // The limit, the byte beyond it, and /proc/self/io itself.
+    EXPECT_LE(*BytesRead() - *readBefore, kMemoReadLimit + 1 + 4096);
+  }
+  EXPECT_EQ(Identity(File()), before);  // reading never rewrites
+  EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});
+}
+
+// The save that replaces a refused file first copies it to snow.bmp.bak, byte for byte and
+// without holding it in memory; a good one is replaced without a copy.
+TEST_P(BestScoreLargeFile, SaveKeepsARefusedFileWhole) {
+  const TLargeFile& f = GetParam();
+  PutLargeFile(File(), f);
+  const std::string original = Root + "/original";
+  ASSERT_EQ(::link(File().c_str(), original.c_str()), 0);  // the same bytes, kept from the save
+  TMemo memo1;
+  try {
+    LoadBestScore(memo1);
+  } catch (const EConvertError&) {
+  }
+  const long peakBefore = PeakKB();
+  SaveBestScore(memo1, 10);
+  EXPECT_LE(PeakKB() - peakBefore, kPeakGrowthKB);
+  EXPECT_EQ(Get(File()), "10");
+  if (f.Message.empty()) {
+    EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});
+  } else {
+    EXPECT_EQ(FolderNames(), (TNames{"snow.bmp", "snow.bmp.bak"}));
+    EXPECT_EQ(fs::file_size(Backup()), f.Size);
+    EXPECT_TRUE(SameBytes(Backup(), original));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BestScoreLargeFile,
+    ::testing::Values(
+        TLargeFile{"Nines200000", "", '9', 200000, Refused(std::string(100, '9') + "…")},
+        TLargeFile{"Nines100MB", "", '9', kHundredMB, Refused(std::string(100, '9') + "…")},
+        TLargeFile{"CyrillicThenNines", "\xEF\xF1", '9', 1 << 20, Refused("пс" + std::string(98, '9') + "…")},
+        // Text beyond the limit, then a hole of zero bytes up to 100 MB.
+        TLargeFile{"TextBeyondTheLimitThenHole", std::string(70000, '5'), '\0', kHundredMB,
+                   Refused(std::string(100, '5') + "…")},
+        // Its first 65536 bytes read as 0, the whole text is no number.
+        TLargeFile{"ZerosBeyondTheLimit", "", '0', 70000, Refused(std::string(100, '0') + "…")},
+        TLargeFile{"OneBeyondTheLimit", std::string(kMemoReadLimit, ' ') + "5", ' ', kMemoReadLimit + 1,
+                   Refused(std::string(100, ' ') + "…")},
+        // A text of exactly the limit is read whole.
+        TLargeFile{"ExactlyTheLimit", std::string(kMemoReadLimit - 1, ' ') + "5", ' ', kMemoReadLimit, "", 5},
+        // A zero byte ends the text, whatever follows.
+        TLargeFile{"SevenZero100MB", std::string("7\0", 2), 'x', kHundredMB, "", 7},
+        TLargeFile{"SevenZeroHole", std::string("7\0", 2), '\0', kHundredMB, "", 7},
+        TLargeFile{"LimitThenZero", std::string(kMemoReadLimit - 1, '0') + "8" + std::string(1, '\0'), '9',
+                   1 << 20, "", 8}),
+    [](const ::testing::TestParamInfo<TLargeFile>& Info) { return Info.param.Name; });
 
 TEST_F(BestScoreFile, FolderAtThePathCannotBeCreated) {
   fs::create_directories(File());

@@ -64,6 +64,56 @@ INSTANTIATE_TEST_SUITE_P(Table, StrToIntInvalid,
                                          "2",
                                          3)));
 
+// Texts beyond ASCII or longer than the quote may be: the message quotes the text's bytes as
+// Windows-1251 characters in UTF-8, and only its first 100 characters with "…" after them.
+struct TQuoteCase {
+  std::string Text;
+  std::string Quote;
+};
+
+class StrToIntQuote : public ::testing::TestWithParam<TQuoteCase> {};
+
+TEST_P(StrToIntQuote, QuotesCodePageCharactersUpToTheLimit) {
+  try {
+    StrToInt(GetParam().Text);
+    FAIL() << "accepted";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message, "'" + GetParam().Quote + "' is not a valid integer value");
+  }
+  // The same message for a text refused without being read (a cut memo, game/BestScore.cpp).
+  try {
+    ThrowNotAnInteger(GetParam().Text);
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message, "'" + GetParam().Quote + "' is not a valid integer value");
+  }
+}
+
+std::string Times(int N, const std::string& Piece) {
+  std::string out;
+  for (int i = 0; i < N; ++i) out += Piece;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StrToIntQuote,
+    ::testing::Values(
+        // Windows-1251 letters, signs and the one unassigned byte
+        TQuoteCase{"\xEF\xF1", "пс"}, TQuoteCase{"12\xB8", "12ё"}, TQuoteCase{"\xB9 5", "№ 5"},
+        TQuoteCase{"5\x88", "5€"}, TQuoteCase{"1\x98", "1\uFFFD"},
+        // control characters stay as they are
+        TQuoteCase{"\x01\t5\r\n\x7F", "\x01\t5\r\n\x7F"},
+        // exactly the limit, and one beyond it, in ASCII and in two-byte characters
+        TQuoteCase{std::string(100, '9'), std::string(100, '9')},
+        TQuoteCase{std::string(101, '9'), std::string(100, '9') + "…"},
+        TQuoteCase{std::string(100, '\xFF'), Times(100, "я")},
+        TQuoteCase{std::string(101, '\xFF'), Times(100, "я") + "…"},
+        // Cyrillic on both sides of the cut: whole characters only
+        TQuoteCase{std::string(98, '1') + "\xEF\xF1\xE0\xE1", std::string(98, '1') + "пс…"},
+        TQuoteCase{std::string(99, '\xFF') + "\xB8\xA8", Times(99, "я") + "ё…"},
+        TQuoteCase{std::string(99, '\xB9') + "\x88\x85", Times(99, "№") + "€…"},
+        // a line break across the cut keeps the CR before it
+        TQuoteCase{std::string(99, 'x') + "\r\n5", std::string(99, 'x') + "\r…"}));
+
 TEST(IntToStr, WritesPlainDecimal) {
   struct {
     int32_t Value;

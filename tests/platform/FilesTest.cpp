@@ -266,4 +266,138 @@ TEST_F(FilesTest, MemoLoadsUpToZeroByteWithCrLfBreaks) {
   EXPECT_EQ(Get(At("m")), "250");
 }
 
+TEST_F(FilesTest, ReadFileStartReadsUpToTheLimit) {
+  const std::string bytes("7\0\r\n\xff tail", 9);
+  Put(At("f"), bytes);
+  EXPECT_EQ(ReadFileStart(At("f"), 0), "");
+  EXPECT_EQ(ReadFileStart(At("f"), 4), bytes.substr(0, 4));
+  EXPECT_EQ(ReadFileStart(At("f"), 9), bytes);
+  EXPECT_EQ(ReadFileStart(At("f"), 1000), bytes);
+  Put(At("empty"), "");
+  EXPECT_EQ(ReadFileStart(At("empty"), 10), "");
+  try {
+    ReadFileStart(At("missing"), 10);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(ENOENT));
+  }
+}
+
+// Bytes of every value over several of the copy's chunks, ending within one.
+std::string ManyBytes(size_t Size) {
+  std::string bytes(Size, '\0');
+  for (size_t i = 0; i < Size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+TEST_F(FilesTest, CopyFileAtomicCopiesEveryByteAndReplaces) {
+  const std::string bytes = ManyBytes(300000);
+  Put(At("from"), bytes);
+  CopyFileAtomic(At("from"), At("to"));
+  EXPECT_EQ(Get(At("to")), bytes);
+  Put(At("short"), "12");
+  CopyFileAtomic(At("short"), At("to"));  // shorter: nothing of the old content may stay
+  EXPECT_EQ(Get(At("to")), "12");
+  Put(At("empty"), "");
+  CopyFileAtomic(At("empty"), At("to"));
+  EXPECT_EQ(Get(At("to")), "");
+  EXPECT_EQ(Get(At("from")), bytes);
+  EXPECT_EQ(Names(Root), (std::vector<std::string>{"empty", "from", "short", "to"}));
+}
+
+TEST_F(FilesTest, CopyFileAtomicKeepsTheTargetsPermissions) {
+  Put(At("from"), "new");
+  Put(At("to"), "old");
+  fs::permissions(At("to"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  CopyFileAtomic(At("from"), At("to"));
+  EXPECT_EQ(Get(At("to")), "new");
+  EXPECT_EQ(fs::status(At("to")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FilesTest, CopyFileAtomicIsAllOrNothing) {
+  const std::string bytes = ManyBytes(200000);
+  Put(At("from"), bytes);
+  for (size_t room : {size_t{0}, size_t{1}, size_t{65536}, size_t{199999}}) {
+    SCOPED_TRACE(room);
+    Put(At("to"), "previous");
+    EXPECT_THROW(CopyFileAtomic(At("from"), At("to"), TFullDisk{room}), EWriteError);
+    EXPECT_EQ(Get(At("to")), "previous");
+    EXPECT_EQ(Names(Root), (std::vector<std::string>{"from", "to"}));
+  }
+  // Pieces and interruptions are no failure.
+  int calls = 0;
+  auto trickle = [&](int Handle, const void* Data, size_t Count) -> ssize_t {
+    if (++calls % 2 == 1) {
+      errno = EINTR;
+      return -1;
+    }
+    return ::write(Handle, Data, std::min<size_t>(Count, 1000));
+  };
+  CopyFileAtomic(At("from"), At("to"), trickle);
+  EXPECT_EQ(Get(At("to")), bytes);
+  EXPECT_EQ(Get(At("from")), bytes);
+}
+
+TEST_F(FilesTest, CopyFileAtomicNamesTheFileItCannotUse) {
+  Put(At("to"), "previous");
+  try {
+    CopyFileAtomic(At("missing"), At("to"));
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(ENOENT));
+  }
+  EXPECT_EQ(Get(At("to")), "previous");
+
+  Put(At("from"), "1");
+  fs::create_directories(At("folder/inner"));  // a folder where the copy must go
+  try {
+    CopyFileAtomic(At("from"), At("folder"));
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message, CreateMessage(At("folder"), EISDIR));
+  }
+  EXPECT_THROW(CopyFileAtomic(At("from"), At("nowhere/to")), EFCreateError);
+  EXPECT_FALSE(fs::exists(At("nowhere")));
+  EXPECT_EQ(Names(Root), (std::vector<std::string>{"folder", "from", "to"}));
+}
+
+std::string CrLfs(size_t N) {
+  std::string text;
+  for (size_t i = 0; i < N; ++i) text += "\r\n";
+  return text;
+}
+
+// The memo reads kMemoReadLimit bytes of text and one more to know whether the text goes on;
+// a longer text is marked, with the text of the first kMemoReadLimit bytes kept.
+TEST_F(FilesTest, MemoLoadsAtMostTheLimit) {
+  const size_t limit = kMemoReadLimit;
+  struct {
+    std::string Bytes;
+    std::string Text;
+    bool Cut;
+  } cases[] = {
+      {std::string(limit, '0'), std::string(limit, '0'), false},
+      {std::string(limit + 1, '0'), std::string(limit, '0'), true},
+      {std::string(70000, '0'), std::string(limit, '0'), true},
+      {std::string(limit, '5') + '\0' + std::string(10, '5'), std::string(limit, '5'), false},
+      {"4" + std::string(1, '\0') + std::string(limit + 10, '5'), "4", false},
+      {std::string(limit, '\n'), CrLfs(limit), false},  // line breaks grow to two bytes each
+      {std::string(limit - 1, ' ') + "\r\n", std::string(limit - 1, ' ') + "\r\n", true},
+  };
+  TMemo memo;
+  for (const auto& c : cases) {
+    Put(At("m"), c.Bytes);
+    memo.LoadFromFile(At("m"));
+    EXPECT_EQ(memo.Text, c.Text) << c.Bytes.size() << " bytes";
+    EXPECT_EQ(memo.TextCut, c.Cut) << c.Bytes.size() << " bytes";
+  }
+  // A failed load changes nothing.
+  Put(At("m"), std::string(limit + 1, '1'));
+  memo.LoadFromFile(At("m"));
+  EXPECT_THROW(memo.LoadFromFile(At("missing")), EFOpenError);
+  EXPECT_EQ(memo.Text, std::string(limit, '1'));
+  EXPECT_TRUE(memo.TextCut);
+}
+
 }  // namespace
