@@ -49,9 +49,22 @@ void LoadBestScore(TMemo& Memo1) {
   BestScore = StrToInt(Memo1.Text);
 }
 
-void SaveBestScore(TMemo& Memo1, int32_t N) {
-  Memo1.Text = IntToStr(N);
+TBestScoreSave SaveBestScore(TMemo& Memo1, int32_t N) {
   const std::string path = BestScorePath();
+  // Another copy of the game may have saved a higher score since we loaded ours; read the
+  // file again while no other copy can replace it, so that a lower score never overwrites it.
+  const TFolderLock lock(std::filesystem::path(path).parent_path().string());
+  try {
+    Memo1.LoadFromFile(path);
+    const int32_t stored = StrToInt(Memo1.Text);
+    if (stored >= N) return {stored, false};
+  } catch (const EFOpenError&) {
+    // No file, or one we may not read: saved as ever, which keeps an unreadable one aside.
+  } catch (const EConvertError&) {
+    // Not a number: saved as ever, which keeps the text aside.
+  }
+  Memo1.Text = IntToStr(N);
   KeepUnreadableFile(path);
   Memo1.SaveToFile(path);
+  return {N, true};
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,4 +189,23 @@ std::string OSErrorDescription(int ErrorCode) {
           description.back() == '\r' || description.back() == '\n'))
     description.pop_back();
   return description;
+}
+
+TFolderLock::TFolderLock(const std::string& Path) {
+  int handle = ::open(Path.empty() ? "." : Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  int result;
+  do {
+    result = ::flock(handle, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    ::close(handle);
+    return;
+  }
+  FHandle = handle;
+}
+
+TFolderLock::~TFolderLock() {
+  // Closing the only opening of the folder releases the lock.
+  if (FHandle >= 0) ::close(FHandle);
 }

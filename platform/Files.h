@@ -48,3 +48,23 @@ std::string UserDataHome();
 
 // The system's description of an errno value, without trailing blanks or full stops.
 std::string OSErrorDescription(int ErrorCode);
+
+// An exclusive advisory lock (flock) on the folder Path, held for the life of the object, so
+// that programs sharing a file in that folder take turns at reading and replacing it. The
+// folder itself is locked, so no lock file appears beside the shared one. The lock belongs
+// to this object's own opening of the folder: another opening, in this program or another,
+// waits for it. Where the folder cannot be opened or locked (missing, or on a file system
+// without flock) nothing is held and Held() is false: taking turns is a courtesy, and work
+// that needs the folder meets its own error.
+class TFolderLock {
+ public:
+  explicit TFolderLock(const std::string& Path);
+  ~TFolderLock();
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+
+  bool Held() const { return FHandle >= 0; }
+
+ private:
+  int FHandle = -1;
+};

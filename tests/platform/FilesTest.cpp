@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,6 +266,47 @@ TEST_F(FilesTest, MemoLoadsUpToZeroByteWithCrLfBreaks) {
   memo.Text = "250";
   memo.SaveToFile(At("m"));
   EXPECT_EQ(Get(At("m")), "250");
+}
+
+// Whether another opening of Path could take an exclusive flock right now. It takes the lock
+// and lets it go at once when it can.
+bool OthersMayLock(const std::string& Path) {
+  const int handle = ::open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_GE(handle, 0) << Path;
+  const bool locked = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+  const int error = errno;
+  ::close(handle);
+  if (!locked) {
+    EXPECT_EQ(error, EWOULDBLOCK);
+  }
+  return locked;
+}
+
+TEST_F(FilesTest, FolderLockKeepsOthersOutUntilItEnds) {
+  const std::string folder = At("shared");
+  fs::create_directory(folder);
+  Put(folder + "/snow.bmp", "120");
+  {
+    const TFolderLock lock(folder);
+    EXPECT_TRUE(lock.Held());
+    EXPECT_FALSE(OthersMayLock(folder));
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"snow.bmp"}) << "no lock file beside";
+  }
+  EXPECT_TRUE(OthersMayLock(folder));
+  {
+    const TFolderLock again(folder);  // and it can be taken again
+    EXPECT_FALSE(OthersMayLock(folder));
+  }
+}
+
+TEST_F(FilesTest, FolderLockThatCannotBeTakenHoldsNothing) {
+  Put(At("plain"), "x");
+  const std::string cannot[] = {At("missing"), At("plain")};
+  for (const std::string& path : cannot) {
+    const TFolderLock lock(path);
+    EXPECT_FALSE(lock.Held()) << path;
+  }
+  EXPECT_EQ(Names(Root), std::vector<std::string>{"plain"});
 }
 
 }  // namespace
