@@ -34,6 +34,10 @@ using TWriteFunction = std::function<ssize_t(int Handle, const void* Data, size_
 // failure the new file is removed and the old content stays as it was. Does not create the
 // folder. A file at Path that we may not write to is left alone (EFCreateError), as it would
 // be if it were rewritten in place.
+// When Path is a symbolic link, the file it leads to is replaced and the link stays; a link to
+// nothing yet creates its target. Errors name Path all the same.
+// Before writing, temporary files that an earlier save to the same file left behind when
+// its process died are removed; those of running processes are left alone.
 // Throws EFCreateError when the file cannot be created or replaced, EWriteError when not
 // every byte could be written or flushed.
 void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write = {});

@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -215,8 +214,8 @@ TEST_F(BestScoreFault, FileSizeLimit) {
 }
 
 // The process dies after the new content is written and before it is renamed into place:
-// the old file is whole, and the left-over temporary file does not stand in the way of
-// the next start or the next save.
+// the old file is whole, the left-over temporary file does not stand in the way of the
+// next start, and the next save clears it away, its process being gone.
 TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   StartUp("120");
   const pid_t child = ::fork();
@@ -241,7 +240,8 @@ TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   StartUp("120");
   EXPECT_EQ(BestScore, 120);
   // A leftover that carries the very name this process would use first (a crashed run of
-  // an earlier boot with our process id) is stepped around as well.
+  // an earlier boot with our process id) is stepped around, and kept: its process id is
+  // that of a running process.
   const std::string ours =
       "." + fs::path(File()).filename().string() + ".tmp" + std::to_string(::getpid()) + "-0";
   Put(Folder() + "/" + ours, "999");
@@ -250,9 +250,7 @@ TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   EXPECT_EQ(BestScore, 250);
   EXPECT_EQ(Get(File()), "250");
   EXPECT_EQ(Get(Folder() + "/" + ours), "999");
-  TNames expected{leftover[0], ours};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Temporaries(), expected) << "no new temporary file is left";
+  EXPECT_EQ(Temporaries(), TNames{ours}) << "the dead run's leftover is gone, no new one is left";
 }
 
 }  // namespace
