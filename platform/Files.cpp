@@ -163,14 +163,27 @@ bool FileExists(const std::string& Path) {
 }
 
 bool ForceDirectories(const std::string& Path) noexcept {
+  int ignored = 0;
+  return ForceDirectories(Path, ignored);
+}
+
+bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept {
+  ErrorCode = ENOENT;  // an empty path names no folder, as mkdir(2) says
   if (Path.empty()) return false;
   try {
     std::error_code ec;
     std::filesystem::create_directories(Path, ec);
-    return std::filesystem::is_directory(Path, ec);
+    std::error_code statError;
+    if (std::filesystem::is_directory(Path, statError)) {
+      ErrorCode = 0;
+      return true;
+    }
+    // Something that is not a folder stands at Path (or on the way) when nothing else failed.
+    ErrorCode = ec ? ec.value() : statError ? statError.value() : ENOTDIR;
   } catch (...) {
-    return false;
+    ErrorCode = ENOMEM;
   }
+  return false;
 }
 
 std::string ReadWholeFile(const std::string& Path) {
@@ -224,6 +237,8 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
   TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
 }
+
+void ThrowCreateFileError(const std::string& Path, int ErrorCode) { ThrowCreateError(Path, ErrorCode); }
 
 void RenameFile(const std::string& OldPath, const std::string& NewPath) {
   if (::rename(OldPath.c_str(), NewPath.c_str()) != 0) ThrowCreateError(NewPath, errno);

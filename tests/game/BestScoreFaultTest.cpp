@@ -28,6 +28,7 @@
 #include "game/BestScore.h"
 #include "game/GameState.h"
 #include "game/Match.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Memo.h"
 
@@ -185,6 +186,40 @@ TEST_F(BestScoreFault, NoFreeInodes) {
   // The temporary file cannot even be made.
   ExpectSurvivesReportsOnceAndHeals([&] { FillInodes(); }, [&] { RemoveFillers(); }, CreateError(ENOSPC),
                                     File());
+}
+
+// A data folder where nothing may be made (a read-only file system for root, whom permission
+// bits do not stop; a folder without write permission for anyone else): the box names the
+// best-score file with the folder's own cause, not "No such file or directory" from the
+// write that follows, whether the place comes from XDG_DATA_HOME or from HOME.
+TEST_F(BestScoreFault, ReadOnlyPlaceNamesTheFolderCause) {
+  int cause = EACCES;
+  if (::geteuid() == 0) {
+    if (!MountSmallFileSystem("size=64k,ro")) GTEST_SKIP() << "no read-only file system can be mounted here";
+    cause = EROFS;
+  } else {
+    fs::permissions(Root, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  struct {
+    const char* Xdg;  // nullptr: unset, the place is under HOME
+    std::string File;
+  } cases[] = {
+      {Root.c_str(), Root + "/Kivro/snow.bmp"},
+      {nullptr, Root + "/.local/share/Kivro/snow.bmp"},
+  };
+  TScopedEnv home("HOME", Root.c_str());
+  for (const auto& c : cases) {
+    TScopedEnv xdg("XDG_DATA_HOME", c.Xdg);
+    ASSERT_EQ(BestScorePath(), c.File);
+    try {
+      LoadBestScore(Memo1);
+      FAIL() << c.File;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message, "Cannot create file \"" + c.File + "\". " + OSErrorDescription(cause));
+    }
+    EXPECT_EQ(BestScore, 0);
+  }
+  EXPECT_EQ(NamesIn(Root), TNames{});
 }
 
 // A write beyond the process's file-size limit fails as on a full disk, for root as well.

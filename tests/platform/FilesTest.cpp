@@ -63,6 +63,24 @@ TEST_F(FilesTest, ForceDirectoriesCreatesParentsAndNeverThrows) {
   EXPECT_EQ(Get(At("file")), "x");
 }
 
+TEST_F(FilesTest, ForceDirectoriesTellsTheFolderCause) {
+  Put(At("file"), "x");
+  struct {
+    std::string Path;
+    bool Made;
+    int ErrorCode;
+  } cases[] = {
+      {At("a/b"), true, 0},         {At("a/b"), true, 0},
+      {At("file"), false, ENOTDIR}, {At("file/sub/sub"), false, ENOTDIR},
+      {"", false, ENOENT},
+  };
+  for (const auto& c : cases) {
+    int errorCode = -1;
+    EXPECT_EQ(ForceDirectories(c.Path, errorCode), c.Made) << c.Path;
+    EXPECT_EQ(errorCode, c.ErrorCode) << c.Path;
+  }
+}
+
 TEST_F(FilesTest, ReadWholeFileKeepsEveryByte) {
   const std::string bytes("7\0\r\n\xff tail", 9);
   Put(At("f"), bytes);
