@@ -40,11 +40,19 @@ void LoadBestScore(TMemo& Memo1) {
   if (FileExists(path)) {
     Memo1.LoadFromFile(path);
   } else {
-    // First run (or a folder in the file's place): start from zero. A failed folder
-    // creation shows up as the write's own error.
+    // First run (or a folder in the file's place): start from zero. When the folder could
+    // not be made, the write fails only because it is missing ("No such file or
+    // directory"); the player is told the folder's own cause (a read-only or forbidden
+    // place) instead, still naming the file.
     Memo1.Text = IntToStr(0);
-    ForceDirectories(std::filesystem::path(path).parent_path().string());
-    Memo1.SaveToFile(path);
+    int folderError = 0;
+    ForceDirectories(std::filesystem::path(path).parent_path().string(), folderError);
+    try {
+      Memo1.SaveToFile(path);
+    } catch (const EFCreateError&) {
+      if (folderError != 0) ThrowCreateFileError(path, folderError);
+      throw;
+    }
   }
   BestScore = StrToInt(Memo1.Text);
 }

@@ -20,6 +20,9 @@ bool FileExists(const std::string& Path);
 // Creates the folder Path with every missing parent. True when Path is a folder afterwards.
 // Never throws.
 bool ForceDirectories(const std::string& Path) noexcept;
+// The same, and ErrorCode tells why it failed (an errno value; 0 on success), so that a caller
+// can name the folder's own cause rather than that of a later write into it.
+bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept;
 
 // The whole content of the file at Path, as bytes. Throws EFOpenError when the file cannot be
 // opened or read.
@@ -34,9 +37,16 @@ using TWriteFunction = std::function<ssize_t(int Handle, const void* Data, size_
 // failure the new file is removed and the old content stays as it was. Does not create the
 // folder. A file at Path that we may not write to is left alone (EFCreateError), as it would
 // be if it were rewritten in place.
+// When Path is a symbolic link, the file it leads to is replaced and the link stays; a link to
+// nothing yet creates its target. Errors name Path all the same.
+// Before writing, temporary files that an earlier save to the same file left behind when
+// its process died are removed; those of running processes are left alone.
 // Throws EFCreateError when the file cannot be created or replaced, EWriteError when not
 // every byte could be written or flushed.
 void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write = {});
+
+// Throws EFCreateError for Path with the system's description of ErrorCode (an errno value).
+[[noreturn]] void ThrowCreateFileError(const std::string& Path, int ErrorCode);
 
 // Moves the file at OldPath to NewPath, replacing whatever file is there. Throws EFCreateError
 // naming NewPath when it fails.
