@@ -27,7 +27,8 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 # The tests about permission bits skip themselves for root, as CI runs: once more as nobody.
 tools/run-unprivileged.sh build/tests/platform_tests 'FilesTest.WriteProtectionIsRespected'
-tools/run-unprivileged.sh build/tests/game_tests 'BestScoreFile.FileThatCannotBeOpenedIsMovedAside'
+tools/run-unprivileged.sh build/tests/game_tests \
+  'BestScoreFile.FileThatCannotBeOpenedIsMovedAside:BestScoreFault.ReadOnlyPlaceNamesTheFolderCause'
 
 cmake -S . -B build-asan "${ours[@]}" -DCMAKE_BUILD_TYPE=Debug -DSNEZHKI_SANITIZE=ON \
   -DSNEZHKI_TESTS=ON -DSNEZHKI_TOOLS=ON >/dev/null
