@@ -52,18 +52,40 @@ void LoadBestScore(TMemo& Memo1) {
   if (FileExists(path)) {
     Memo1.LoadFromFile(path);
   } else {
-    // First run (or a folder in the file's place): start from zero. A failed folder
-    // creation shows up as the write's own error.
+    // First run (or a folder in the file's place): start from zero. When the folder could
+    // not be made, the write fails only because it is missing ("No such file or
+    // directory"); the player is told the folder's own cause (a read-only or forbidden
+    // place) instead, still naming the file.
     Memo1.Text = IntToStr(0);
-    ForceDirectories(std::filesystem::path(path).parent_path().string());
-    Memo1.SaveToFile(path);
+    Memo1.TextCut = false;
+    int folderError = 0;
+    ForceDirectories(std::filesystem::path(path).parent_path().string(), folderError);
+    try {
+      Memo1.SaveToFile(path);
+    } catch (const EFCreateError&) {
+      if (folderError != 0) ThrowCreateFileError(path, folderError);
+      throw;
+    }
   }
   BestScore = ScoreFromMemo(Memo1);
 }
 
-void SaveBestScore(TMemo& Memo1, int32_t N) {
-  Memo1.Text = IntToStr(N);
+TBestScoreSave SaveBestScore(TMemo& Memo1, int32_t N) {
   const std::string path = BestScorePath();
+  // Another copy of the game may have saved a higher score since we loaded ours; read the
+  // file again while no other copy can replace it, so that a lower score never overwrites it.
+  const TFolderLock lock(std::filesystem::path(path).parent_path().string());
+  try {
+    Memo1.LoadFromFile(path);
+    const int32_t stored = ScoreFromMemo(Memo1);
+    if (stored >= N) return {stored, false};
+  } catch (const EFOpenError&) {
+    // No file, or one we may not read: saved as ever, which keeps an unreadable one aside.
+  } catch (const EConvertError&) {
+    // Not a number: saved as ever, which keeps the text aside.
+  }
+  Memo1.Text = IntToStr(N);
   KeepUnreadableFile(path);
   Memo1.SaveToFile(path);
+  return {N, true};
 }

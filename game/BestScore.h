@@ -6,6 +6,9 @@
 // replaces it copies it to snow.bmp.bak beside it, whatever its size. Nothing is remembered
 // between load and save for this; the save looks at the file it is about to replace, so a
 // file spoilt while the game runs is kept as well.
+//
+// Two copies of the game may run at once on one file. A save never puts a lower score over
+// a higher one that the other copy wrote since our start (see SaveBestScore).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,15 @@ std::string BestScorePath();
 // text longer than the limit is refused with EConvertError, a zero byte ends the text.
 void LoadBestScore(TMemo& Memo1);
 
-// Replaces the file's content with n in decimal (the folder is not created here). Throws
+// Replaces the file's content with N in decimal (the folder is not created here), unless the
+// file already holds a score of N or more: another copy of the game, running beside this one,
+// may have written it since our start. Copies take turns through a lock on the folder (a
+// folder that cannot be locked is saved to all the same) and the file is read again under it,
+// by the rules of loading. Answers the score the file holds afterwards, N or the one found,
+// which is what BestScore should become, and whether the file was written. Throws
 // EFCreateError or EWriteError; the file then keeps its previous content.
-void SaveBestScore(TMemo& Memo1, int32_t N);
+struct TBestScoreSave {
+  int32_t Stored;  // the score in the file now
+  bool Written;    // false when the file already held N or more and was left alone
+};
+TBestScoreSave SaveBestScore(TMemo& Memo1, int32_t N);

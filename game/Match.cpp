@@ -17,9 +17,10 @@ bool ClockTick(TMemo& Memo1) {
   AttractMode = true;
   if (Score <= BestScore) return false;
   // Write first: if the file cannot be written, the best score in memory stays as the file has it.
-  SaveBestScore(Memo1, Score);
-  BestScore = Score;
-  return true;
+  // The file may hold a higher score from another copy of the game; that one is adopted.
+  const TBestScoreSave saved = SaveBestScore(Memo1, Score);
+  BestScore = saved.Stored;
+  return saved.Written;
 }
 
 void TMatchClock::Tick(TMemo& Memo1) {

@@ -1,6 +1,7 @@
 // The match rules: a click in attract mode starts a 60-second match, a one-second clock
 // counts it down, and the tick that takes TimeLeft below zero ends it; a score above the
-// best score is then written to the best-score file and adopted.
+// best score is then written to the best-score file and adopted (or the file's own, when
+// another copy of the game has saved a score as high).
 //
 // The form calls them from its handlers:
 //   void TMainForm::DXDrawClick() { StartMatch(); }
@@ -21,9 +22,11 @@
 void StartMatch();
 
 // One tick of the one-second clock, in either state: TimeLeft minus 1; below zero the game
-// returns to attract mode and a Score strictly above BestScore is saved, then adopted.
-// Answers whether the file was written. A failed save throws (EFCreateError, EWriteError)
-// with BestScore unchanged, so the next tick tries again.
+// returns to attract mode and a Score strictly above BestScore is saved, then adopted. When
+// another copy of the game has meanwhile saved a score not lower than ours, the file is left
+// alone and BestScore becomes that score instead. Answers whether the file was written. A
+// failed save throws (EFCreateError, EWriteError) with BestScore unchanged, so the next tick
+// tries again.
 bool ClockTick(TMemo& Memo1);
 
 // The clock as the form owns it: every tick runs ClockTick and hands a failed save to

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,8 +53,9 @@ class TFileHandle {
   int FHandle;
 };
 
-// Opens a fresh file beside Path; its name is kept in Name. Throws EFCreateError for Path.
-int CreateTemporaryBeside(const std::string& Path, std::string& Name) {
+// Opens a fresh file beside Path; its name is kept in Name. Throws EFCreateError for Shown,
+// the name the caller knows the file by.
+int CreateTemporaryBeside(const std::string& Path, std::string& Name, const std::string& Shown) {
   std::filesystem::path target(Path);
   std::filesystem::path folder = target.parent_path();
   // Appended piece by piece: gcc 12 at -O3 mistakes `"." + name` for an overlapping copy.
@@ -62,9 +66,72 @@ int CreateTemporaryBeside(const std::string& Path, std::string& Name) {
     Name = (folder / (prefix + std::to_string(attempt))).string();
     int handle = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0) return handle;
-    if (errno != EEXIST) ThrowCreateError(Path, errno);
+    if (errno != EEXIST) ThrowCreateError(Shown, errno);
   }
-  ThrowCreateError(Path, EEXIST);
+  ThrowCreateError(Shown, EEXIST);
+}
+
+// The file a save to Path really replaces: Path itself, or, when Path is a symbolic link, the
+// file at the end of its chain, so that the link stays a link (a player may keep the best
+// score elsewhere). A relative link is read from the link's own folder. Only the last part of
+// the path matters: rename works through linked folders. Throws EFCreateError naming Path for
+// a chain that never ends, as open(2) would.
+std::string FileBehindLinks(const std::string& Path) {
+  std::filesystem::path current(Path);
+  for (int level = 0; level < 40; ++level) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current.string();
+    std::error_code ec;
+    std::filesystem::path next = std::filesystem::read_symlink(current, ec);
+    if (ec) ThrowCreateError(Path, ec.value());
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  ThrowCreateError(Path, ELOOP);
+}
+
+// True when Name is one of CreateTemporaryBeside's names for the file called FileName
+// (".<FileName>.tmp<pid>-<n>"); its process id goes to Pid.
+bool IsTemporaryName(const std::string& Name, const std::string& FileName, pid_t& Pid) {
+  // Built piece by piece, as in CreateTemporaryBeside, for gcc 12 at -O3.
+  std::string prefix = ".";
+  prefix += FileName;
+  prefix += ".tmp";
+  if (!Name.starts_with(prefix)) return false;
+  const std::string rest = Name.substr(prefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0 || dash > 9 || dash + 1 == rest.size()) return false;
+  auto allDigits = [](std::string_view Text) {
+    for (char c : Text)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+  };
+  if (!allDigits(std::string_view(rest).substr(0, dash)) ||
+      !allDigits(std::string_view(rest).substr(dash + 1)))
+    return false;
+  Pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+  return Pid > 0;
+}
+
+// A save killed between creating and renaming its temporary file leaves it behind for good.
+// Before a save we remove such files of the same target whose process is gone. A file of a
+// process that still runs may be another copy of the game saving right now, so it stays;
+// anything else in the folder is not ours to touch. Failures change nothing about the save.
+void RemoveStaleTemporaries(const std::string& Path) noexcept {
+  try {
+    const std::filesystem::path target(Path);
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string fileName = target.filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      pid_t pid = 0;
+      if (!IsTemporaryName(it->path().filename().string(), fileName, pid)) continue;
+      struct stat st {};
+      if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+      ::unlink(it->path().c_str());
+    }
+  } catch (...) {
+  }
 }
 
 // Removes the temporary file unless it has been renamed into place.
@@ -97,14 +164,27 @@ bool FileExists(const std::string& Path) {
 }
 
 bool ForceDirectories(const std::string& Path) noexcept {
+  int ignored = 0;
+  return ForceDirectories(Path, ignored);
+}
+
+bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept {
+  ErrorCode = ENOENT;  // an empty path names no folder, as mkdir(2) says
   if (Path.empty()) return false;
   try {
     std::error_code ec;
     std::filesystem::create_directories(Path, ec);
-    return std::filesystem::is_directory(Path, ec);
+    std::error_code statError;
+    if (std::filesystem::is_directory(Path, statError)) {
+      ErrorCode = 0;
+      return true;
+    }
+    // Something that is not a folder stands at Path (or on the way) when nothing else failed.
+    ErrorCode = ec ? ec.value() : statError ? statError.value() : ENOTDIR;
   } catch (...) {
-    return false;
+    ErrorCode = ENOMEM;
   }
+  return false;
 }
 
 std::string ReadWholeFile(const std::string& Path) {
@@ -125,13 +205,16 @@ std::string ReadWholeFile(const std::string& Path) {
 }
 
 void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write) {
+  // Every error still names Path, the file as the caller knows it.
+  const std::string target = FileBehindLinks(Path);
   // Renaming would replace a write-protected file without asking; refuse as a rewrite would.
   struct stat st {};
-  const bool replacing = ::stat(Path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-  if (replacing && ::access(Path.c_str(), W_OK) != 0) ThrowCreateError(Path, errno);
+  const bool replacing = ::stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (replacing && ::access(target.c_str(), W_OK) != 0) ThrowCreateError(Path, errno);
 
+  RemoveStaleTemporaries(target);
   std::string name;
-  TFileHandle file(CreateTemporaryBeside(Path, name));
+  TFileHandle file(CreateTemporaryBeside(target, name, Path));
   TTemporaryFile temporary(name);
   // The new file takes the old one's permissions, as a rewrite in place would keep them.
   if (replacing) ::fchmod(file.Get(), st.st_mode & 07777);
@@ -147,14 +230,16 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
   }
   if (FlushFailed(file.Get()) || !file.Close()) throw EWriteError("Stream write error");
 
-  if (::rename(name.c_str(), Path.c_str()) != 0) ThrowCreateError(Path, errno);
+  if (::rename(name.c_str(), target.c_str()) != 0) ThrowCreateError(Path, errno);
   temporary.Keep();
 
   // Make the rename itself durable; the content is already safe, so this is best effort.
-  std::filesystem::path folder = std::filesystem::path(Path).parent_path();
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
   TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
 }
+
+void ThrowCreateFileError(const std::string& Path, int ErrorCode) { ThrowCreateError(Path, ErrorCode); }
 
 void RenameFile(const std::string& OldPath, const std::string& NewPath) {
   if (::rename(OldPath.c_str(), NewPath.c_str()) != 0) ThrowCreateError(NewPath, errno);
@@ -218,7 +303,7 @@ void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, cons
   if (replacing && ::access(NewPath.c_str(), W_OK) != 0) ThrowCreateError(NewPath, errno);
 
   std::string name;
-  TFileHandle file(CreateTemporaryBeside(NewPath, name));
+  TFileHandle file(CreateTemporaryBeside(NewPath, name, NewPath));
   TTemporaryFile temporary(name);
   if (replacing) ::fchmod(file.Get(), st.st_mode & 07777);
 
@@ -248,4 +333,23 @@ void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, cons
   std::filesystem::path folder = std::filesystem::path(NewPath).parent_path();
   TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+TFolderLock::TFolderLock(const std::string& Path) {
+  int handle = ::open(Path.empty() ? "." : Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  int result;
+  do {
+    result = ::flock(handle, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    ::close(handle);
+    return;
+  }
+  FHandle = handle;
+}
+
+TFolderLock::~TFolderLock() {
+  // Closing the only opening of the folder releases the lock.
+  if (FHandle >= 0) ::close(FHandle);
 }

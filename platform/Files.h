@@ -20,6 +20,9 @@ bool FileExists(const std::string& Path);
 // Creates the folder Path with every missing parent. True when Path is a folder afterwards.
 // Never throws.
 bool ForceDirectories(const std::string& Path) noexcept;
+// The same, and ErrorCode tells why it failed (an errno value; 0 on success), so that a caller
+// can name the folder's own cause rather than that of a later write into it.
+bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept;
 
 // The whole content of the file at Path, as bytes. Throws EFOpenError when the file cannot be
 // opened or read.
@@ -34,9 +37,16 @@ using TWriteFunction = std::function<ssize_t(int Handle, const void* Data, size_
 // failure the new file is removed and the old content stays as it was. Does not create the
 // folder. A file at Path that we may not write to is left alone (EFCreateError), as it would
 // be if it were rewritten in place.
+// When Path is a symbolic link, the file it leads to is replaced and the link stays; a link to
+// nothing yet creates its target. Errors name Path all the same.
+// Before writing, temporary files that an earlier save to the same file left behind when
+// its process died are removed; those of running processes are left alone.
 // Throws EFCreateError when the file cannot be created or replaced, EWriteError when not
 // every byte could be written or flushed.
 void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write = {});
+
+// Throws EFCreateError for Path with the system's description of ErrorCode (an errno value).
+[[noreturn]] void ThrowCreateFileError(const std::string& Path, int ErrorCode);
 
 // Moves the file at OldPath to NewPath, replacing whatever file is there. Throws EFCreateError
 // naming NewPath when it fails.
@@ -59,3 +69,23 @@ std::string ReadFileStart(const std::string& Path, size_t MaxBytes);
 // copied in little memory. Throws EFOpenError naming OldPath when it cannot be opened or
 // read; NewPath is then left as it was.
 void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, const TWriteFunction& Write = {});
+
+// An exclusive advisory lock (flock) on the folder Path, held for the life of the object, so
+// that programs sharing a file in that folder take turns at reading and replacing it. The
+// folder itself is locked, so no lock file appears beside the shared one. The lock belongs
+// to this object's own opening of the folder: another opening, in this program or another,
+// waits for it. Where the folder cannot be opened or locked (missing, or on a file system
+// without flock) nothing is held and Held() is false: taking turns is a courtesy, and work
+// that needs the folder meets its own error.
+class TFolderLock {
+ public:
+  explicit TFolderLock(const std::string& Path);
+  ~TFolderLock();
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+
+  bool Held() const { return FHandle >= 0; }
+
+ private:
+  int FHandle = -1;
+};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and runs every test:
 #   0. every source formatted as .clang-format says (tools/check-format.sh);
-#   1. everything (game, tests, benchmarks, tools) optimised, and every test;
+#   1. everything (game, tests, benchmarks, tools) optimised, and every test; the tests about
+#      permission bits once more as an unprivileged user (tools/run-unprivileged.sh);
 #   2. the tests once more with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the game alone as the run command and a packager build it, with no test package in
 #      reach: with clang in Release, and with gcc in Release, which also makes the Debian
@@ -24,6 +25,10 @@ no_test_packages=(--no-warn-unused-cli
 cmake -S . -B build "${ours[@]}" "${all_parts[@]}" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The tests about permission bits skip themselves for root, as CI runs: once more as nobody.
+tools/run-unprivileged.sh build/tests/platform_tests 'FilesTest.WriteProtectionIsRespected'
+tools/run-unprivileged.sh build/tests/game_tests \
+  'BestScoreFile.FileThatCannotBeOpenedIsMovedAside:BestScoreFault.ReadOnlyPlaceNamesTheFolderCause'
 
 cmake -S . -B build-asan "${ours[@]}" -DCMAKE_BUILD_TYPE=Debug -DSNEZHKI_SANITIZE=ON \
   -DSNEZHKI_TESTS=ON -DSNEZHKI_TOOLS=ON >/dev/null

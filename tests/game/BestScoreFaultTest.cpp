@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "game/BestScore.h"
 #include "game/GameState.h"
 #include "game/Match.h"
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Memo.h"
 
@@ -188,6 +188,40 @@ TEST_F(BestScoreFault, NoFreeInodes) {
                                     File());
 }
 
+// A data folder where nothing may be made (a read-only file system for root, whom permission
+// bits do not stop; a folder without write permission for anyone else): the box names the
+// best-score file with the folder's own cause, not "No such file or directory" from the
+// write that follows, whether the place comes from XDG_DATA_HOME or from HOME.
+TEST_F(BestScoreFault, ReadOnlyPlaceNamesTheFolderCause) {
+  int cause = EACCES;
+  if (::geteuid() == 0) {
+    if (!MountSmallFileSystem("size=64k,ro")) GTEST_SKIP() << "no read-only file system can be mounted here";
+    cause = EROFS;
+  } else {
+    fs::permissions(Root, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  struct {
+    const char* Xdg;  // nullptr: unset, the place is under HOME
+    std::string File;
+  } cases[] = {
+      {Root.c_str(), Root + "/Kivro/snow.bmp"},
+      {nullptr, Root + "/.local/share/Kivro/snow.bmp"},
+  };
+  TScopedEnv home("HOME", Root.c_str());
+  for (const auto& c : cases) {
+    TScopedEnv xdg("XDG_DATA_HOME", c.Xdg);
+    ASSERT_EQ(BestScorePath(), c.File);
+    try {
+      LoadBestScore(Memo1);
+      FAIL() << c.File;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message, "Cannot create file \"" + c.File + "\". " + OSErrorDescription(cause));
+    }
+    EXPECT_EQ(BestScore, 0);
+  }
+  EXPECT_EQ(NamesIn(Root), TNames{});
+}
+
 // A write beyond the process's file-size limit fails as on a full disk, for root as well.
 TEST_F(BestScoreFault, FileSizeLimit) {
   struct TLimit {
@@ -215,8 +249,8 @@ TEST_F(BestScoreFault, FileSizeLimit) {
 }
 
 // The process dies after the new content is written and before it is renamed into place:
-// the old file is whole, and the left-over temporary file does not stand in the way of
-// the next start or the next save.
+// the old file is whole, the left-over temporary file does not stand in the way of the
+// next start, and the next save clears it away, its process being gone.
 TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   StartUp("120");
   const pid_t child = ::fork();
@@ -241,7 +275,8 @@ TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   StartUp("120");
   EXPECT_EQ(BestScore, 120);
   // A leftover that carries the very name this process would use first (a crashed run of
-  // an earlier boot with our process id) is stepped around as well.
+  // an earlier boot with our process id) is stepped around, and kept: its process id is
+  // that of a running process.
   const std::string ours =
       "." + fs::path(File()).filename().string() + ".tmp" + std::to_string(::getpid()) + "-0";
   Put(Folder() + "/" + ours, "999");
@@ -250,9 +285,7 @@ TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   EXPECT_EQ(BestScore, 250);
   EXPECT_EQ(Get(File()), "250");
   EXPECT_EQ(Get(Folder() + "/" + ours), "999");
-  TNames expected{leftover[0], ours};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Temporaries(), expected) << "no new temporary file is left";
+  EXPECT_EQ(Temporaries(), TNames{ours}) << "the dead run's leftover is gone, no new one is left";
 }
 
 }  // namespace

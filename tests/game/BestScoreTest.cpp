@@ -339,6 +339,34 @@ TEST_F(BestScoreFile, SaveWritesDigitsOnlyAndNextStartReadsThem) {
   EXPECT_EQ(BestScore, 250);
 }
 
+// A player who keeps the best score elsewhere and links it into place keeps the link.
+TEST_F(BestScoreFile, SaveThroughALinkKeepsTheLink) {
+  const std::string kept = Root + "/synced/best";
+  Put(kept, "120");
+  fs::create_directories(Folder());
+  fs::create_symlink("../synced/best", File());
+  TMemo memo1;
+  LoadBestScore(memo1);
+  EXPECT_EQ(BestScore, 120);
+  SaveBestScore(memo1, 250);
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(Get(kept), "250");
+  EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});
+  EXPECT_EQ(NamesIn(Root + "/synced"), TNames{"best"});
+}
+
+// A link whose file is not there yet counts as a first run: the zero goes where it leads.
+TEST_F(BestScoreFile, FirstRunThroughADanglingLinkCreatesItsTarget) {
+  fs::create_directories(Folder());
+  fs::create_symlink("elsewhere", File());
+  TMemo memo1;
+  LoadBestScore(memo1);
+  EXPECT_EQ(BestScore, 0);
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_EQ(Get(Folder() + "/elsewhere"), "0");
+  EXPECT_EQ(FolderNames(), (TNames{"elsewhere", "snow.bmp"}));
+}
+
 TEST_F(BestScoreFile, SaveDoesNotCreateTheFolder) {
   TMemo memo1;
   EXPECT_THROW(SaveBestScore(memo1, 10), EFCreateError);

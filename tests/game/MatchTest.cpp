@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDataHome.h"
@@ -99,6 +104,141 @@ INSTANTIATE_TEST_SUITE_P(Table, MatchEnd,
                                            TEndCase{"120", 130, true, "130", 130},
                                            TEndCase{"-5", 0, true, "0", 0},
                                            TEndCase{"$78", 130, true, "130", 130}));
+
+// Another copy of the game changed the file after our start-up read "120"; our match then
+// ends with 300. A score in the file as high as ours is adopted and the file left alone; a
+// lower score, a text that is no score, or no file at all is replaced as ever.
+struct TOtherCopyCase {
+  const char* Name;
+  std::optional<std::string> File;  // what the other copy left; nullopt: it removed the file
+  bool Written;
+  std::string FileAfter;
+  int32_t BestAfter;
+  std::vector<std::string> NamesAfter;
+};
+
+void PrintTo(const TOtherCopyCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+const std::vector<std::string> FileOnly{"snow.bmp"};
+const std::vector<std::string> FileAndBackup{"snow.bmp", "snow.bmp.bak"};
+
+class MatchEndAfterAnotherCopy : public Match, public ::testing::WithParamInterface<TOtherCopyCase> {};
+
+TEST_P(MatchEndAfterAnotherCopy, NeverLowersTheFilesScore) {
+  const TOtherCopyCase& c = GetParam();
+  StartUp("120");
+  StartMatch();
+  for (int tick = 0; tick < 60; ++tick) ClockTick(Memo1);
+  Score = 300;
+  if (c.File)
+    PutFile(*c.File);
+  else
+    fs::remove(File());
+  EXPECT_EQ(ClockTick(Memo1), c.Written);
+  EXPECT_EQ(Get(File()), c.FileAfter);
+  EXPECT_EQ(BestScore, c.BestAfter);
+  EXPECT_EQ(FolderNames(), c.NamesAfter);
+  if (c.NamesAfter == FileAndBackup) {
+    EXPECT_EQ(Get(Backup()), *c.File);
+  }
+  EXPECT_EQ(Score, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MatchEndAfterAnotherCopy,
+    ::testing::Values(TOtherCopyCase{"Higher", "580", false, "580", 580, FileOnly},
+                      TOtherCopyCase{"HigherByTheReadingRules", "$244", false, "$244", 580, FileOnly},
+                      TOtherCopyCase{"Equal", "300", false, "300", 300, FileOnly},
+                      TOtherCopyCase{"Lower", "200", true, "300", 300, FileOnly},
+                      TOtherCopyCase{"NoNumber", "twelve", true, "300", 300, FileAndBackup},
+                      TOtherCopyCase{"HigherWithALineBreak", "580\n", true, "300", 300, FileAndBackup},
+                      TOtherCopyCase{"Removed", std::nullopt, true, "300", 300, FileOnly}),
+    [](const ::testing::TestParamInfo<TOtherCopyCase>& Info) { return std::string(Info.param.Name); });
+
+// Whether /proc/locks shows Process holding a flock, or waiting for one, so that a test can
+// tell a process blocked on a lock from one that has not got there yet without guessing at
+// times.
+bool ShowsFlock(pid_t Process, bool Waiting) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access;
+    pid_t owner = 0;
+    fields >> number >> kind;
+    const bool waiting = kind == "->";
+    if (waiting) fields >> kind;
+    if (fields >> mode >> access >> owner && kind == "FLOCK" && waiting == Waiting && owner == Process)
+      return true;
+  }
+  return false;
+}
+
+// Two programs for real: this one holds the folder lock and writes 580 as the other copy,
+// while a child process, which read 0 at its start, ends its match with 70. The child waits
+// for the lock, then finds 580 and keeps it.
+TEST_F(Match, SecondProgramWaitsForTheLockAndKeepsTheHigherScore) {
+  StartUp("0");
+  {
+    const TFolderLock lock(Folder());
+    ASSERT_TRUE(lock.Held());
+    if (!ShowsFlock(::getpid(), false)) GTEST_SKIP() << "/proc/locks does not show who holds a lock";
+  }
+  StartMatch();
+  TimeLeft = 0;
+  Score = 70;
+
+  int go[2], answer[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(answer), 0);
+  // The child is made before the lock is taken: an inherited opening of the folder would
+  // share our lock and keep it held after we release it.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte = 0;
+    int32_t result[2] = {-1, -1};
+    if (::read(go[0], &byte, 1) == 1) {
+      try {
+        result[0] = ClockTick(Memo1) ? 1 : 0;
+        result[1] = BestScore;
+      } catch (...) {
+      }
+    }
+    const bool told = ::write(answer[1], result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::_exit(told ? 0 : 1);
+  }
+  ::close(go[0]);
+  ::close(answer[1]);
+
+  {
+    const TFolderLock lock(Folder());
+    ASSERT_TRUE(lock.Held());
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    bool exited = false;
+    while (!ShowsFlock(child, true)) {
+      int status = 0;
+      if (::waitpid(child, &status, WNOHANG) == child) {
+        exited = true;
+        break;
+      }
+      std::this_thread::yield();
+    }
+    EXPECT_FALSE(exited) << "the child saved without waiting for the lock";
+    Put(File(), "580");  // the other copy's save, made while it holds the lock
+  }
+
+  int32_t result[2] = {-1, -1};
+  EXPECT_EQ(::read(answer[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(go[1]);
+  ::close(answer[0]);
+  EXPECT_EQ(result[0], 0) << "the child wrote the file";
+  EXPECT_EQ(result[1], 580);
+  EXPECT_EQ(Get(File()), "580");
+  EXPECT_EQ(FolderNames(), FileOnly);
+}
 
 TEST_F(Match, NegativeBestScoreIsReplacedByTheFirstTick) {
   StartUp("-5");

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +63,24 @@ TEST_F(FilesTest, ForceDirectoriesCreatesParentsAndNeverThrows) {
   EXPECT_FALSE(ForceDirectories(At("file/sub/sub")));
   EXPECT_FALSE(ForceDirectories(""));
   EXPECT_EQ(Get(At("file")), "x");
+}
+
+TEST_F(FilesTest, ForceDirectoriesTellsTheFolderCause) {
+  Put(At("file"), "x");
+  struct {
+    std::string Path;
+    bool Made;
+    int ErrorCode;
+  } cases[] = {
+      {At("a/b"), true, 0},         {At("a/b"), true, 0},
+      {At("file"), false, ENOTDIR}, {At("file/sub/sub"), false, ENOTDIR},
+      {"", false, ENOENT},
+  };
+  for (const auto& c : cases) {
+    int errorCode = -1;
+    EXPECT_EQ(ForceDirectories(c.Path, errorCode), c.Made) << c.Path;
+    EXPECT_EQ(errorCode, c.ErrorCode) << c.Path;
+  }
 }
 
 TEST_F(FilesTest, ReadWholeFileKeepsEveryByte) {
@@ -195,6 +216,142 @@ TEST_F(FilesTest, WriteProtectionIsRespected) {
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message, "Cannot open file \"" + At("f") + "\". " + OSErrorDescription(EACCES));
   }
+}
+
+// A save through a symbolic link replaces the file the link leads to, by rename (a hard link
+// to the old file keeps the old bytes, so it was not rewritten in place), and the link stays.
+TEST_F(FilesTest, WriteFileAtomicThroughLinksReplacesTheTarget) {
+  struct {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Links;  // link path, what it holds
+    std::string Target;
+  } cases[] = {
+      {"absolute", {{"game/f", At("real/f")}}, "real/f"},
+      {"relative", {{"game/f", "../real/f"}}, "real/f"},
+      {"same folder", {{"game/f", "g"}}, "game/g"},
+      {"link to a link", {{"game/f", "../mid/f"}, {"mid/f", At("real/f")}}, "real/f"},
+      {"through a linked folder", {{"game/f", "../alias/f"}, {"alias", "real"}}, "real/f"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const char* folder : {"game", "mid", "real", "alias", "held"}) fs::remove_all(At(folder));
+    fs::create_directories(At("game"));
+    fs::create_directories(At("mid"));
+    fs::create_directories(At("held"));
+    Put(At(c.Target), "120");
+    ASSERT_EQ(::link(At(c.Target).c_str(), At("held/old").c_str()), 0);
+    for (const auto& [link, content] : c.Links) fs::create_symlink(content, At(link));
+
+    WriteFileAtomic(At("game/f"), "250");
+    EXPECT_EQ(Get(At(c.Target)), "250");
+    EXPECT_EQ(Get(At("held/old")), "120") << "the old file was rewritten in place";
+    for (const auto& [link, content] : c.Links) {
+      EXPECT_TRUE(fs::is_symlink(At(link))) << link;
+      EXPECT_EQ(fs::read_symlink(At(link)).string(), content) << link;
+    }
+    for (const std::string& folder : {At("game"), fs::path(At(c.Target)).parent_path().string()})
+      for (const std::string& name : Names(folder)) EXPECT_FALSE(name.starts_with(".")) << "left: " << name;
+    EXPECT_EQ(Names(At("held")), std::vector<std::string>{"old"});
+  }
+}
+
+TEST_F(FilesTest, WriteFileAtomicThroughADanglingLink) {
+  // The target is created, as a rewrite through the link would create it.
+  fs::create_symlink("made", At("link"));
+  WriteFileAtomic(At("link"), "7");
+  EXPECT_TRUE(fs::is_symlink(At("link")));
+  EXPECT_EQ(Get(At("made")), "7");
+  EXPECT_EQ(Names(Root), (std::vector<std::string>{"link", "made"}));
+
+  // Errors name the link, the path the caller knows.
+  struct {
+    std::string Link;
+    std::string Content;
+    int ErrorCode;
+  } cases[] = {
+      {"into-nowhere", "nowhere/f", ENOENT},
+      {"loop", "loop", ELOOP},
+  };
+  for (const auto& c : cases) {
+    fs::create_symlink(c.Content, At(c.Link));
+    try {
+      WriteFileAtomic(At(c.Link), "1");
+      FAIL() << c.Link;
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message, CreateMessage(At(c.Link), c.ErrorCode));
+    }
+    EXPECT_TRUE(fs::is_symlink(At(c.Link)));
+  }
+  EXPECT_FALSE(fs::exists(At("nowhere")));
+}
+
+// A process id that no process has: a child that has exited and been reaped.
+pid_t DeadProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// Temporary files of saves that died are cleared by the next save to the same file; those of
+// running processes and every other name stay.
+TEST_F(FilesTest, WriteFileAtomicRemovesOnlyDeadSavesLeftovers) {
+  const std::string dead = std::to_string(DeadProcessId());
+  ASSERT_NE(dead, "-1");
+  std::string pidMax = "4194304";
+  std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+  const std::string neverRan = std::to_string(std::stol(pidMax) + 1);
+  const std::string live = std::to_string(::getppid());
+  const std::string self = std::to_string(::getpid());
+
+  const std::vector<std::string> gone = {
+      ".f.tmp" + dead + "-0",
+      ".f.tmp" + dead + "-17",
+      ".f.tmp" + neverRan + "-0",
+  };
+  const std::vector<std::string> kept = {
+      ".f.tmp" + live + "-0",  // another copy may be saving right now
+      ".f.tmp" + self + "-3",
+      ".other.tmp" + dead + "-0",
+      ".f.tmp" + dead + "-x",
+      ".f.tmp" + dead + "-",
+      ".f.tmp-0",
+      ".f.tmp" + dead + "-0.bak",
+      ".f.bak.tmp" + dead + "-0",
+      "f.tmp" + dead + "-0",
+      ".F.tmp" + dead + "-0",
+  };
+  Put(At("f"), "120");
+  for (const auto& name : gone) Put(At(name), "lost");
+  for (const auto& name : kept) Put(At(name), "kept");
+  fs::create_directory(At(".f.tmp" + dead + "-1"));   // not a file any save of ours made
+  Put(At("elsewhere/.f.tmp" + dead + "-0"), "kept");  // not the folder the save writes in
+
+  WriteFileAtomic(At("f"), "250");
+  EXPECT_EQ(Get(At("f")), "250");
+  std::vector<std::string> expected = kept;
+  expected.push_back("f");
+  expected.push_back(".f.tmp" + dead + "-1");
+  expected.push_back("elsewhere");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(Root), expected);
+  for (const auto& name : kept) EXPECT_EQ(Get(At(name)), "kept") << name;
+  EXPECT_EQ(Names(At("elsewhere")), std::vector<std::string>{".f.tmp" + dead + "-0"});
+}
+
+TEST_F(FilesTest, LeftoversBesideALinkedFileAreClearedWhereItIsWritten) {
+  const std::string dead = std::to_string(DeadProcessId());
+  Put(At("real/snow.bmp"), "120");
+  fs::create_directories(At("game"));
+  fs::create_symlink("../real/snow.bmp", At("game/snow.bmp"));
+  const std::string stale = ".snow.bmp.tmp" + dead + "-0";
+  Put(At("real/" + stale), "lost");
+  Put(At("game/" + stale), "kept");
+
+  WriteFileAtomic(At("game/snow.bmp"), "250");
+  EXPECT_EQ(Names(At("real")), std::vector<std::string>{"snow.bmp"});
+  EXPECT_EQ(Names(At("game")), (std::vector<std::string>{stale, "snow.bmp"}));
 }
 
 TEST_F(FilesTest, RenameFileMovesAndReportsTheTarget) {
@@ -398,6 +555,47 @@ TEST_F(FilesTest, MemoLoadsAtMostTheLimit) {
   EXPECT_THROW(memo.LoadFromFile(At("missing")), EFOpenError);
   EXPECT_EQ(memo.Text, std::string(limit, '1'));
   EXPECT_TRUE(memo.TextCut);
+}
+
+// Whether another opening of Path could take an exclusive flock right now. It takes the lock
+// and lets it go at once when it can.
+bool OthersMayLock(const std::string& Path) {
+  const int handle = ::open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_GE(handle, 0) << Path;
+  const bool locked = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
+  const int error = errno;
+  ::close(handle);
+  if (!locked) {
+    EXPECT_EQ(error, EWOULDBLOCK);
+  }
+  return locked;
+}
+
+TEST_F(FilesTest, FolderLockKeepsOthersOutUntilItEnds) {
+  const std::string folder = At("shared");
+  fs::create_directory(folder);
+  Put(folder + "/snow.bmp", "120");
+  {
+    const TFolderLock lock(folder);
+    EXPECT_TRUE(lock.Held());
+    EXPECT_FALSE(OthersMayLock(folder));
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"snow.bmp"}) << "no lock file beside";
+  }
+  EXPECT_TRUE(OthersMayLock(folder));
+  {
+    const TFolderLock again(folder);  // and it can be taken again
+    EXPECT_FALSE(OthersMayLock(folder));
+  }
+}
+
+TEST_F(FilesTest, FolderLockThatCannotBeTakenHoldsNothing) {
+  Put(At("plain"), "x");
+  const std::string cannot[] = {At("missing"), At("plain")};
+  for (const std::string& path : cannot) {
+    const TFolderLock lock(path);
+    EXPECT_FALSE(lock.Held()) << path;
+  }
+  EXPECT_EQ(Names(Root), std::vector<std::string>{"plain"});
 }
 
 }  // namespace

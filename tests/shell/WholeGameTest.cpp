@@ -184,6 +184,33 @@ TEST_F(WholeGame, ThrowOnTheTitleScreenScoresAndBecomesTheBestScore) {
   EXPECT_TRUE(Player->System.Errors.empty());
 }
 
+// Two copies of the game on one data folder. The game keeps its state in program-wide
+// variables, so the copies cannot both run here; their story is told in its real order:
+// copy B starts and reads 0, copy A's match ends and saves 580, then B's match ends with 10.
+TEST_F(WholeGame, SecondCopyKeepsTheHigherScoreTheFirstCopySaved) {
+  Start(MatchUnderWay);  // copy B, started on an empty folder
+  ASSERT_EQ(BestScore, 0);
+  ASSERT_EQ(ReadWholeFile(BestScorePath()), "0");
+
+  TMemo copyA;
+  const TBestScoreSave saved = SaveBestScore(copyA, 580);
+  ASSERT_TRUE(saved.Written);
+  ASSERT_EQ(ReadWholeFile(BestScorePath()), "580");
+
+  Play("move 404 56\ndown 404 56 right\nup 404 56 right\n");  // B hits a snowman
+  for (int32_t move = 1; move <= 12; ++move) NextFrame();
+  ASSERT_EQ(Score, 10);
+  EXPECT_EQ(BestScore, 0) << "B has not seen A's save yet";
+  Play("jump 1000 55\n");  // B's match runs out
+
+  EXPECT_TRUE(AttractMode);
+  EXPECT_EQ(Score, 10);
+  EXPECT_EQ(BestScore, 580);
+  EXPECT_EQ(ReadWholeFile(BestScorePath()), "580");
+  EXPECT_EQ(TScratchFolder::Names(DataHome.Folder()), std::vector<std::string>{"snow.bmp"});
+  EXPECT_TRUE(Player->System.Errors.empty());
+}
+
 TEST_F(WholeGame, ThrowAtTheBottomEdgeIsNeverDrawnAndMeetsNothing) {
   // Each throw is played twice with the same pointer moves, with and without the press of
   // the right button, and the frames compared. With the pointer in the bottom 25 rows the
