@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -187,24 +188,24 @@ bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept {
   return false;
 }
 
-std::string ReadWholeFile(const std::string& Path) {
-  TFileHandle file(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) ThrowOpenError(Path, errno);
-  std::string content;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowOpenError(Path, errno);
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<size_t>(n));
+std::string ReadWholeFile(const std::string& Path) { return ReadFileStart(Path, SIZE_MAX); }
+
+namespace {
+
+// Writes every byte of Data to Handle through Write (write(2) when empty).
+void WriteAll(int Handle, const char* Data, size_t Count, const TWriteFunction& Write) {
+  while (Count > 0) {
+    ssize_t n = Write ? Write(Handle, Data, Count) : ::write(Handle, Data, Count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EWriteError("Stream write error");
+    Data += n;
+    Count -= static_cast<size_t>(n);
   }
-  return content;
 }
 
-void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write) {
+// The one way a file is replaced, all or nothing: Fill writes the new content into the
+// temporary file's handle, which is then flushed and renamed over the file.
+void ReplaceFileAtomic(const std::string& Path, const std::function<void(int Handle)>& Fill) {
   // Every error still names Path, the file as the caller knows it.
   const std::string target = FileBehindLinks(Path);
   // Renaming would replace a write-protected file without asking; refuse as a rewrite would.
@@ -219,15 +220,7 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
   // The new file takes the old one's permissions, as a rewrite in place would keep them.
   if (replacing) ::fchmod(file.Get(), st.st_mode & 07777);
 
-  const char* next = Data.data();
-  size_t left = Data.size();
-  while (left > 0) {
-    ssize_t n = Write ? Write(file.Get(), next, left) : ::write(file.Get(), next, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EWriteError("Stream write error");
-    next += n;
-    left -= static_cast<size_t>(n);
-  }
+  Fill(file.Get());
   if (FlushFailed(file.Get()) || !file.Close()) throw EWriteError("Stream write error");
 
   if (::rename(name.c_str(), target.c_str()) != 0) ThrowCreateError(Path, errno);
@@ -237,6 +230,12 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
   std::filesystem::path folder = std::filesystem::path(target).parent_path();
   TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+}  // namespace
+
+void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write) {
+  ReplaceFileAtomic(Path, [&](int Handle) { WriteAll(Handle, Data.data(), Data.size(), Write); });
 }
 
 void ThrowCreateFileError(const std::string& Path, int ErrorCode) { ThrowCreateError(Path, ErrorCode); }
@@ -296,43 +295,18 @@ std::string ReadFileStart(const std::string& Path, size_t MaxBytes) {
 void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, const TWriteFunction& Write) {
   TFileHandle source(::open(OldPath.c_str(), O_RDONLY | O_CLOEXEC));
   if (source.Get() < 0) ThrowOpenError(OldPath, errno);
-
-  // From here on as WriteFileAtomic, with the bytes taken from the source a chunk at a time.
-  struct stat st {};
-  const bool replacing = ::stat(NewPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-  if (replacing && ::access(NewPath.c_str(), W_OK) != 0) ThrowCreateError(NewPath, errno);
-
-  std::string name;
-  TFileHandle file(CreateTemporaryBeside(NewPath, name, NewPath));
-  TTemporaryFile temporary(name);
-  if (replacing) ::fchmod(file.Get(), st.st_mode & 07777);
-
-  std::string chunk(size_t{64} * 1024, '\0');
-  for (;;) {
-    ssize_t got = ::read(source.Get(), chunk.data(), chunk.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowOpenError(OldPath, errno);
+  ReplaceFileAtomic(NewPath, [&](int Handle) {
+    std::string chunk(size_t{64} * 1024, '\0');
+    for (;;) {
+      ssize_t got = ::read(source.Get(), chunk.data(), chunk.size());
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        ThrowOpenError(OldPath, errno);
+      }
+      if (got == 0) break;
+      WriteAll(Handle, chunk.data(), static_cast<size_t>(got), Write);
     }
-    if (got == 0) break;
-    const char* next = chunk.data();
-    size_t left = static_cast<size_t>(got);
-    while (left > 0) {
-      ssize_t n = Write ? Write(file.Get(), next, left) : ::write(file.Get(), next, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw EWriteError("Stream write error");
-      next += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
-  if (FlushFailed(file.Get()) || !file.Close()) throw EWriteError("Stream write error");
-
-  if (::rename(name.c_str(), NewPath.c_str()) != 0) ThrowCreateError(NewPath, errno);
-  temporary.Keep();
-
-  std::filesystem::path folder = std::filesystem::path(NewPath).parent_path();
-  TFileHandle dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
+  });
 }
 
 TFolderLock::TFolderLock(const std::string& Path) {

@@ -214,38 +214,47 @@ log "the next match shows the new best score ($out/second-match.png)"
 quit_game
 [ "$(cat "$file")" = "$best" ] || fail "quitting changed the best-score file to '$(cat "$file")'"
 
+# The error box of a bad best-score file, then the game as it goes on: the box appears
+# within WAIT seconds and is smaller than MAXW x MAXH, carries text and comes before the
+# game's window; Return closes it; the title shows, a click starts a match, and the best
+# score shown is 0. Screenshots are PREFIX-box, PREFIX-title and PREFIX-match.
+box_then_play() {
+  local prefix=$1 maxw=$2 maxh=$3 wait=$4 what=$5
+  wait_for "$wait" has_error_box || fail "no error box within $wait s for $what"
+  sleep 0.5
+  box=$(shot "$prefix-box")
+  read -r w h < <(xwininfo -id "$(error_box)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  if [ "$w" -ge "$maxw" ] || [ "$h" -ge "$maxh" ]; then fail "the error box is ${w}x${h} ($box)"; fi
+  [ -z "$(game_window)" ] || fail "the game window came before the error box was closed ($box)"
+  # It carries text: SDL draws light letters on a dark grey box.
+  geometry=$(xwininfo -id "$(error_box)" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "+" y}')
+  letters=$(convert "$box" -crop "${w}x${h}+$geometry" +repage -fx 'min(r,min(g,b)) > 0.7 ? 1 : 0' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$letters" -ge 100 ] || fail "the error box shows no text ($box)"
+  log "error box for $what shown, ${w}x${h} ($box)"
+  xdotool windowfocus "$(error_box)" 2>/dev/null || true
+  xdotool key Return
+  wait_for 5 no_error_box || fail "Return did not close the error box for $what"
+  wait_for 15 has_game_window || fail "no game window after the error box for $what"
+  title_seen() { looks_like_title "$(shot "$prefix-title")"; }
+  wait_for 10 title_seen || fail "no title picture after the error box ($out/$prefix-title.png)"
+  xdotool mousemove 400 300 click 1
+  match_seen() { looks_like_match "$(shot "$prefix-match")"; }
+  wait_for 5 match_seen || fail "no match after the error box ($out/$prefix-match.png)"
+  dark "$out/$prefix-match.png" "$best_region" "$work/best.png" >/dev/null
+  [ "$(differ "$work/best.png" "$work/best0.png")" -eq 0 ] ||
+    fail "the best score shown is not 0 ($out/$prefix-match.png)"
+  log "after the error box for $what the game runs with best score 0 ($out/$prefix-match.png)"
+}
+
 # --- 4. An unreadable best-score file ------------------------------------------------------
 
 data2="$work/data2"
 mkdir -p "$data2/Kivro"
 printf '120\n' >"$data2/Kivro/snow.bmp"
 start_game "$data2" game2
-wait_for 15 has_error_box || fail "no error box appeared for a best-score file holding '120\\n'"
-sleep 0.5
-box=$(shot error-box)
-# The box is a small window in the middle of the screen with its text on it.
-read -r w h < <(xwininfo -id "$(error_box)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-if [ "$w" -ge 800 ] || [ "$h" -ge 600 ]; then fail "the error box is ${w}x${h} ($box)"; fi
-[ -z "$(game_window)" ] || fail "the game window came before the error box was closed ($box)"
-# It carries text: SDL draws light letters on a dark grey box.
-geometry=$(xwininfo -id "$(error_box)" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "+" y}')
-letters=$(convert "$box" -crop "${w}x${h}+$geometry" +repage -fx 'min(r,min(g,b)) > 0.7 ? 1 : 0' \
-  -format '%[fx:round(mean*w*h)]' info:)
-[ "$letters" -ge 100 ] || fail "the error box shows no text ($box)"
-log "error box shown, ${w}x${h} ($box)"
-xdotool windowfocus "$(error_box)" 2>/dev/null || true
-xdotool key Return
-wait_for 5 no_error_box || fail "Return did not close the error box"
-wait_for 15 has_game_window || fail "no game window after the error box was closed"
-title_seen() { looks_like_title "$(shot bad-file-title)"; }
-wait_for 10 title_seen || fail "no title picture after the error box ($out/bad-file-title.png)"
-xdotool mousemove 400 300 click 1
-match_seen() { looks_like_match "$(shot bad-file-match)"; }
-wait_for 5 match_seen || fail "no match after the error box ($out/bad-file-match.png)"
-dark "$out/bad-file-match.png" "$best_region" "$work/best.png" >/dev/null
-[ "$(differ "$work/best.png" "$work/best0.png")" -eq 0 ] ||
-  fail "the best score shown is not 0 ($out/bad-file-match.png)"
-log "after the error box the game runs with best score 0 ($out/bad-file-match.png)"
+# The box is a small window in the middle of the screen.
+box_then_play bad-file 800 600 15 "a best-score file holding '120\\n'"
 quit_game
 [ "$(od -An -c "$data2/Kivro/snow.bmp" | tr -d ' ')" = '120\n' ] ||
   fail "the unreadable best-score file was changed"
@@ -260,32 +269,9 @@ huge="$data3/Kivro/snow.bmp"
 { printf '\357\361'; head -c $((100 * 1024 * 1024 - 2)) /dev/zero | tr '\0' '9'; } >"$huge"
 huge_sum=$(md5sum <"$huge")
 start_game "$data3" game3
-wait_for 5 has_error_box || fail "no error box within 5 s for a best-score file of 100 MB"
-sleep 0.5
-box=$(shot huge-file-box)
 # One line of text. The quote's 100 characters make it wider than this 800-pixel screen
 # (about 980 pixels with the font SDL finds here), but never more than such a line.
-read -r w h < <(xwininfo -id "$(error_box)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-if [ "$w" -ge 1400 ] || [ "$h" -ge 200 ]; then fail "the error box is ${w}x${h} ($box)"; fi
-[ -z "$(game_window)" ] || fail "the game window came before the error box was closed ($box)"
-geometry=$(xwininfo -id "$(error_box)" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "+" y}')
-letters=$(convert "$box" -crop "${w}x${h}+$geometry" +repage -fx 'min(r,min(g,b)) > 0.7 ? 1 : 0' \
-  -format '%[fx:round(mean*w*h)]' info:)
-[ "$letters" -ge 100 ] || fail "the error box shows no text ($box)"
-log "error box for a 100 MB file shown, ${w}x${h} ($box)"
-xdotool windowfocus "$(error_box)" 2>/dev/null || true
-xdotool key Return
-wait_for 5 no_error_box || fail "Return did not close the error box of the 100 MB file"
-wait_for 15 has_game_window || fail "no game window after the error box of the 100 MB file"
-title_seen() { looks_like_title "$(shot huge-file-title)"; }
-wait_for 10 title_seen || fail "no title picture after the error box ($out/huge-file-title.png)"
-xdotool mousemove 400 300 click 1
-match_seen() { looks_like_match "$(shot huge-file-match)"; }
-wait_for 5 match_seen || fail "no match after the error box of the 100 MB file ($out/huge-file-match.png)"
-dark "$out/huge-file-match.png" "$best_region" "$work/best.png" >/dev/null
-[ "$(differ "$work/best.png" "$work/best0.png")" -eq 0 ] ||
-  fail "the best score shown is not 0 ($out/huge-file-match.png)"
-log "after the box of the 100 MB file the game plays with best score 0 ($out/huge-file-match.png)"
+box_then_play huge-file 1400 200 5 "a best-score file of 100 MB"
 quit_game
 [ "$(md5sum <"$huge")" = "$huge_sum" ] || fail "the best-score file of 100 MB was changed"
 [ "$(ls "$data3/Kivro")" = snow.bmp ] || fail "files beside the 100 MB best-score file: $(ls "$data3/Kivro")"
