@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlSystem.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -28,6 +29,25 @@ bool HasGraphicsDevice(SDL_Window* Window) {
     if (XQueryExtension(display, extension, &opcode, &event, &error)) return true;
   }
   return false;
+}
+
+// The game's X11 window, which another client may destroy. Xlib reports errors to one
+// process-wide function without any context, so what it needs to know lives here: the window,
+// and whether it is gone. Its default would print the error and end the program with status
+// 1 before the window's end could be handled as a close.
+unsigned long gOwnWindow = 0;
+bool gOwnWindowGone = false;
+XErrorHandler gNextErrorHandler = nullptr;
+
+int OnXError(Display* XDisplay, XErrorEvent* Error) {
+  if (gOwnWindow != 0 && Error->resourceid == gOwnWindow &&
+      (Error->error_code == BadWindow || Error->error_code == BadDrawable)) {
+    gOwnWindowGone = true;
+  }
+  // Once the window is gone, SDL's event handling for it fails step after step (asking for a
+  // parent it no longer has, then using what it did not get): none of that matters any more.
+  if (gOwnWindowGone) return 0;
+  return gNextErrorHandler ? gNextErrorHandler(XDisplay, Error) : 0;
 }
 
 TShiftState ModShift(SDL_Keymod Mod) {
@@ -72,6 +92,10 @@ TSdlSystem::TSdlSystem() {
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+  // Set before SDL's X11 driver starts: it puts its own handler in front, which hands every
+  // error on to this one, and gives this one back when it closes its connections, whose
+  // last errors come only then.
+  if (!gNextErrorHandler) gNextErrorHandler = XSetErrorHandler(OnXError);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     throw EDisplayError(std::string("No display can be opened (") + SDL_GetError() + ")");
   }
@@ -82,10 +106,21 @@ TSdlSystem::TSdlSystem() {
     SDL_Quit();
     throw EDisplayError("No display can be opened (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
   }
+  // The raw X11 events, for the one SDL does not report: the window destroyed by another client.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 TSdlSystem::~TSdlSystem() {
   DestroyPresentation();
+  if (FXDisplay && gOwnWindowGone) {
+    // SDL hides a window before destroying it and waits for the server to report it unmapped;
+    // of a window that is gone nothing more comes, so the report is put in its way.
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.event = gOwnWindow;
+    unmapped.xunmap.window = gOwnWindow;
+    XPutBackEvent(static_cast<Display*>(FXDisplay), &unmapped);
+  }
   if (FWindow) SDL_DestroyWindow(FWindow);
   SDL_Quit();
 }
@@ -98,6 +133,21 @@ bool TSdlSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
   const uint32_t start = SDL_GetTicks();
   SDL_Event e;
   for (;;) {
+    if (gOwnWindowGone && FXWindow != 0) {
+      // Closed from outside, by whatever means: the same end as the close command, once.
+      FXWindow = 0;
+      Event = TInputEvent{};
+      Event.Kind = TInputEvent::TKind::Quit;
+      return true;
+    }
+    if (FWindow) {
+      WatchFrame();
+      FPointer.SetLayout(CurrentLayout());
+      if (FPointer.TakeDueMove(Event)) {
+        Event.Shift = ModShift(SDL_GetModState()) | ButtonShift(SDL_GetMouseState(nullptr, nullptr));
+        return true;
+      }
+    }
     int got;
     if (TimeoutMs == 0) {
       got = SDL_PollEvent(&e);
@@ -113,14 +163,50 @@ bool TSdlSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
   }
 }
 
-void TSdlSystem::MapMouse(int32_t WindowX, int32_t WindowY, int32_t& X, int32_t& Y, bool& Inside) const {
-  int ww = 0, wh = 0;
-  if (FWindow) SDL_GetWindowSize(FWindow, &ww, &wh);
-  Inside = WindowX >= 0 && WindowY >= 0 && WindowX < ww && WindowY < wh;
-  const TRect shown = ShownRect(FFullScreen, ww, wh, FSurfaceWidth, FSurfaceHeight);
-  const TPoint p = ClientToSurface(shown, FSurfaceWidth, FSurfaceHeight, WindowX, WindowY);
-  X = p.X;
-  Y = p.Y;
+bool TSdlSystem::PointerNow(int32_t& X, int32_t& Y) {
+  if (!FXDisplay || FXWindow == 0 || gOwnWindowGone) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(static_cast<Display*>(FXDisplay), FXWindow, &root, &child, &rootX, &rootY, &windowX,
+                     &windowY, &mask)) {
+    return false;  // on another screen
+  }
+  X = windowX;
+  Y = windowY;
+  return true;
+}
+
+bool TSdlSystem::DesktopPointer(int32_t& X, int32_t& Y) {
+  if (!FXDisplay || FXWindow == 0 || gOwnWindowGone) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(static_cast<Display*>(FXDisplay), FXWindow, &root, &child, &rootX, &rootY, &windowX,
+                     &windowY, &mask)) {
+    return false;
+  }
+  X = rootX;
+  Y = rootY;
+  return true;
+}
+
+TWindowLayout TSdlSystem::CurrentLayout() const {
+  TWindowLayout layout;
+  layout.FullScreen = FFullScreen;
+  SDL_GetWindowSize(FWindow, &layout.ClientWidth, &layout.ClientHeight);
+  layout.SurfaceWidth = FSurfaceWidth;
+  layout.SurfaceHeight = FSurfaceHeight;
+  return layout;
+}
+
+int TSdlSystem::SetFullScreen(bool On) {
+  int32_t x = 0, y = 0;
+  const bool known = DesktopPointer(x, y);
+  const int result = SDL_SetWindowFullscreen(FWindow, On ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  int32_t nowX = 0, nowY = 0;
+  if (known && DesktopPointer(nowX, nowY) && (nowX != x || nowY != y)) SDL_WarpMouseGlobal(x, y);
+  return result;
 }
 
 bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
@@ -130,11 +216,19 @@ bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
     case SDL_QUIT:
       Out.Kind = K::Quit;
       return true;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+      // Every position is the pointer's position now, so of motions queued one after the
+      // other only the last needs asking.
+      SDL_Event next;
+      if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+          next.type == SDL_MOUSEMOTION) {
+        return false;
+      }
       Out.Kind = K::MouseMove;
-      MapMouse(In.motion.x, In.motion.y, Out.X, Out.Y, Out.Inside);
+      FPointer.Map(Out, In.motion.x, In.motion.y);
       Out.Shift = ModShift(SDL_GetModState()) | ButtonShift(In.motion.state);
       return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (In.button.button == SDL_BUTTON_LEFT) {
@@ -147,7 +241,7 @@ bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
         return false;
       }
       Out.Kind = In.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
-      MapMouse(In.button.x, In.button.y, Out.X, Out.Y, Out.Inside);
+      FPointer.Map(Out, In.button.x, In.button.y);
       // SDL counts 3, 4, ... for quick series; only the second press is a double click.
       Out.Clicks = In.button.clicks == 2 ? 2 : 1;
       Out.Shift = ModShift(SDL_GetModState()) | ButtonShift(SDL_GetMouseState(nullptr, nullptr));
@@ -168,6 +262,14 @@ bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
       if (In.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FActive = true;
       if (In.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FActive = false;
       return false;
+    case SDL_SYSWMEVENT:
+      if (In.syswm.msg && In.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = In.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && FXWindow != 0 && x.xdestroywindow.window == FXWindow) {
+          gOwnWindowGone = true;
+        }
+      }
+      return false;
     default:
       return false;
   }
@@ -182,10 +284,21 @@ void TSdlSystem::DestroyPresentation() {
 
 void TSdlSystem::MakeWindow(const std::string& Title) {
   if (FWindow) return;
-  // The form's window: 782 x 584 client pixels, centred, until it goes full screen.
-  FWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 782, 584,
+  // Made hidden and borderless, where the first window will stand, until it goes full screen.
+  SDL_Rect work{0, 0, FModeWidth, FModeHeight};
+  SDL_GetDisplayUsableBounds(0, &work);
+  FWindow = SDL_CreateWindow(Title.c_str(), work.x, work.y, FModeWidth, FModeHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!FWindow) throw EDisplayError("Primary Surface cannot be made");
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(FWindow, &info) && info.subsystem == SDL_SYSWM_X11) {
+    FXDisplay = info.info.x11.display;
+    FXWindow = info.info.x11.window;
+    gOwnWindow = FXWindow;
+    gOwnWindowGone = false;
+  }
+  SetTitle(Title);
   if (!HasGraphicsDevice(FWindow)) {
     // Then SDL's own software renderer presents the picture, straight into the window
     // (without the second hint it would show its window surface through OpenGL again). Both
@@ -196,30 +309,58 @@ void TSdlSystem::MakeWindow(const std::string& Title) {
   }
 }
 
+void TSdlSystem::SetTitle(const std::string& Title) {
+  SDL_SetWindowTitle(FWindow, Title.c_str());
+  if (!FXDisplay || gOwnWindowGone) return;
+  // SDL writes the old name property in the locale's code set, which outside a UTF-8 locale
+  // leaves UTF-8 bytes labelled as Latin-1; UTF8_STRING reads the same everywhere.
+  Display* display = static_cast<Display*>(FXDisplay);
+  XChangeProperty(display, FXWindow, XA_WM_NAME, XInternAtom(display, "UTF8_STRING", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(Title.data()),
+                  static_cast<int>(Title.size()));
+}
+
 bool TSdlSystem::IsFullScreenWindow() const {
   return FWindow && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 TRect TSdlSystem::OuterRect() const {
-  int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+  if (IsFullScreenWindow()) {
+    // Full screen stands for the display mode, which covers the screen from its top-left.
+    SDL_Rect work{0, 0, FModeWidth, FModeHeight};
+    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(FWindow), 0), &work);
+    return FirstWindowRect(TRect{work.x, work.y, work.x + work.w, work.y + work.h}, FModeWidth, FModeHeight);
+  }
+  int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(FWindow, &x, &y);
   SDL_GetWindowSize(FWindow, &w, &h);
-  if (!(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_BORDERLESS)) {
-    SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
-  }
-  return TRect{x - left, y - top, x + w + right, y + h + bottom};
+  const TRect client = Bounds(x, y, w, h);
+  if (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_BORDERLESS) return client;
+  return FPlacer.Outer(client);
+}
+
+void TSdlSystem::PlaceClient(const TRect& Client) {
+  SDL_SetWindowSize(FWindow, Client.Width(), Client.Height());
+  SDL_SetWindowPosition(FWindow, Client.Left, Client.Top);
+}
+
+void TSdlSystem::WatchFrame() {
+  if (!FPlacer.Waiting() || (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_BORDERLESS)) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right) != 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(FWindow, &x, &y);
+  SDL_GetWindowSize(FWindow, &w, &h);
+  TRect client = Bounds(x, y, w, h);
+  if (FPlacer.Watch(TFrameExtents{left, top, right, bottom}, client, SDL_GetTicks())) PlaceClient(client);
 }
 
 void TSdlSystem::LeaveFullScreen(const TRect& Outer) {
-  SDL_SetWindowFullscreen(FWindow, 0);
-  SDL_SetWindowBordered(FWindow, SDL_TRUE);
+  SetFullScreen(false);
+  // Resizable before the frame comes, so the window manager frames it once, with its handles.
   SDL_SetWindowResizable(FWindow, SDL_TRUE);
-  int top = 0, left = 0, bottom = 0, right = 0;
-  SDL_PumpEvents();
-  SDL_GetWindowBordersSize(FWindow, &top, &left, &bottom, &right);
-  SDL_SetWindowPosition(FWindow, Outer.Left + left, Outer.Top + top);
-  SDL_SetWindowSize(FWindow, std::max(Outer.Width() - left - right, 1),
-                    std::max(Outer.Height() - top - bottom, 1));
+  SDL_SetWindowBordered(FWindow, SDL_TRUE);
+  PlaceClient(FPlacer.Place(Outer));
 }
 
 void TSdlSystem::SetBorderStyle(TBorderStyle Style) {
@@ -228,8 +369,8 @@ void TSdlSystem::SetBorderStyle(TBorderStyle Style) {
     SDL_SetWindowBordered(FWindow, SDL_FALSE);
     return;
   }
-  // The frame comes around the window as it stands now (the whole screen after full
-  // screen), unless a placement kept from before full screen is given back.
+  // The frame comes around the window as it stands now (after full screen, the display
+  // mode's rectangle), unless a placement kept from before full screen is given back.
   TRect outer = OuterRect();
   if (FPlacementPending) outer = FPendingPlacement;
   FPlacementPending = false;
@@ -267,11 +408,15 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
   FFullScreen = Request.FullScreen;
   FSurfaceWidth = Request.Width;
   FSurfaceHeight = Request.Height;
+  if (Request.FullScreen) {
+    FModeWidth = Request.Width;
+    FModeHeight = Request.Height;
+  }
   MakeWindow(Request.Title);
-  SDL_SetWindowTitle(FWindow, Request.Title.c_str());
+  SetTitle(Request.Title);
   if (Request.FullScreen) {
     SDL_SetWindowBordered(FWindow, SDL_FALSE);
-    if (SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (SetFullScreen(true) != 0) {
       throw EDisplayError("Display mode cannot be changed (" + std::to_string(Request.Width) + "x" +
                           std::to_string(Request.Height) + " " + std::to_string(Request.BitCount) + "bit)");
     }
@@ -322,7 +467,7 @@ bool TSdlSystem::RestoreVideo() {
 void TSdlSystem::SetCursorVisible(bool Visible) { SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE); }
 
 bool TSdlSystem::Present(const TSurface& Surface) {
-  if (!FTexture || FLost) return false;
+  if (!FTexture || FLost || gOwnWindowGone) return false;
   // In full screen nothing is shown while another window is active.
   if (FFullScreen && !FActive) return false;
   if (FTextureFormat == SDL_PIXELFORMAT_RGB565) {

@@ -8,9 +8,11 @@
 
 #include <string>
 
+#include "platform/PointerTracker.h"
 #include "platform/System.h"
+#include "platform/WindowPlacement.h"
 
-class TSdlSystem : public ISystem {
+class TSdlSystem : public ISystem, private IPointerProbe {
  public:
   // Starts SDL's video; raises EDisplayError when there is no usable display.
   TSdlSystem();
@@ -36,18 +38,30 @@ class TSdlSystem : public ISystem {
 
  private:
   bool Translate(const SDL_Event& In, TInputEvent& Out);
-  // Window pixels to drawing-surface pixels.
-  void MapMouse(int32_t WindowX, int32_t WindowY, int32_t& X, int32_t& Y, bool& Inside) const;
+  bool PointerNow(int32_t& X, int32_t& Y) override;
+  // The pointer on the desktop; false when it cannot be asked.
+  bool DesktopPointer(int32_t& X, int32_t& Y);
+  // Into or out of desktop full screen. SDL puts the pointer back at its old window
+  // coordinates in the changed window; we put it back where it was on the desktop.
+  int SetFullScreen(bool On);
+  TWindowLayout CurrentLayout() const;
+  // Gives a placement that waited for the window's frame its client rectangle in that frame.
+  void WatchFrame();
+  void PlaceClient(const TRect& Client);
   void DestroyPresentation();
   // The streaming texture the surface is copied into, in FTextureFormat.
   SDL_Texture* MakeTexture();
   void MakeWindow(const std::string& Title);
+  void SetTitle(const std::string& Title);
   bool IsFullScreenWindow() const;
   // Gives the window a frame and puts its outer rectangle at Outer.
   void LeaveFullScreen(const TRect& Outer);
   TRect OuterRect() const;
 
   SDL_Window* FWindow = nullptr;
+  // The X11 window behind FWindow (0 when the window is not on X11).
+  unsigned long FXWindow = 0;
+  void* FXDisplay = nullptr;
   SDL_Renderer* FRenderer = nullptr;
   SDL_Texture* FTexture = nullptr;
   uint32_t FTextureFormat = 0;
@@ -56,6 +70,10 @@ class TSdlSystem : public ISystem {
   bool FLost = false;
   int32_t FSurfaceWidth = 0;
   int32_t FSurfaceHeight = 0;
+  int32_t FModeWidth = 800;
+  int32_t FModeHeight = 600;
   bool FPlacementPending = false;
   TRect FPendingPlacement;
+  TWindowPlacer FPlacer;
+  TPointerTracker FPointer{*this};
 };
