@@ -10,6 +10,7 @@
 #include "game/Scene.h"
 #include "shell/PictureLoading.h"
 #include "shell/ScoreLine.h"
+#include "shell/WindowIcon.h"
 
 namespace {
 
@@ -72,19 +73,8 @@ TMainForm::~TMainForm() {
 void TMainForm::SetIcon() {
   // The window's icon is the big snowball, its red background made see-through.
   const TPictureCollectionItem& ball = ImageList.Items.FindImage("sn1");
-  const TPicture& p = ball.Picture;
-  std::vector<uint8_t> rgba(static_cast<size_t>(p.Width) * p.Height * 4);
-  for (int32_t y = 0; y < p.Height; ++y) {
-    for (int32_t x = 0; x < p.Width; ++x) {
-      const TRGB c = p.At(x, y);
-      uint8_t* o = &rgba[(static_cast<size_t>(y) * p.Width + x) * 4];
-      o[0] = c.R;
-      o[1] = c.G;
-      o[2] = c.B;
-      o[3] = RGBTo565(c) == RGBTo565(ball.TransparentColor) ? 0 : 255;
-    }
-  }
-  Application.System.SetWindowIcon(p.Width, p.Height, rgba.data());
+  const std::vector<uint8_t> rgba = WindowIconPixels(ball.Picture, ball.TransparentColor);
+  Application.System.SetWindowIcon(ball.Picture.Width, ball.Picture.Height, rgba.data());
 }
 
 void TMainForm::FormCreate() {
