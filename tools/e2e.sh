@@ -14,9 +14,13 @@
 #      it is closed the game runs normally with a best score of 0;
 #   5. a best-score file of 100 MB (Windows-1251 letters, then digits): the error box comes
 #      up at once with one line of text, Return closes it, a match plays, Esc ends the
-#      program with status 0 and the file is left as it was.
+#      program with status 0 and the file is left as it was;
+#   6. on a second screen of 1280 x 1024: the first Alt+Enter gives a window of 800 x 600
+#      (frame included) at the top-left corner; moved elsewhere, it stays exactly where it is
+#      through 60 round trips of Alt+Enter at paces from 0.1 s to 0.6 s; the pointer never
+#      moves; a window closed by another client ends the program with status 0, silently.
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
-# Takes about 75 seconds, most of it the one real minute of a match.
+# Takes about two minutes, most of it the one real minute of a match.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -275,4 +279,77 @@ box_then_play huge-file 1400 200 5 "a best-score file of 100 MB"
 quit_game
 [ "$(md5sum <"$huge")" = "$huge_sum" ] || fail "the best-score file of 100 MB was changed"
 [ "$(ls "$data3/Kivro")" = snow.bmp ] || fail "files beside the 100 MB best-score file: $(ls "$data3/Kivro")"
+
+# --- 6. The window: its first place, round trips, the pointer, a close from outside --------
+
+# A desktop larger than the game, where a window has room to go wrong.
+for pid in $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+for pid in $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+mkdir -p "$work/screen2"
+start_x_screen 1280x1024 "$work/screen2" || fail "no second X screen"
+log "Xvfb on $DISPLAY at 1280x1024 with openbox"
+
+# outer_rect: the game window's outer rectangle, frame included, as WxH+X+Y.
+outer_rect() {
+  local id x y w h l r t b
+  id=$(game_window)
+  read -r x y w h < <(xwininfo -id "$id" |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+  echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
+}
+pointer() { xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1,\2/p'; }
+is_outer() { [ "$(outer_rect)" = "$1" ]; }
+
+xdotool mousemove 640 512
+data4="$work/data4"
+mkdir -p "$data4"
+start_game "$data4" game4
+wait_for 15 has_game_window || fail "no game window on the 1280x1024 screen"
+wait_for 10 is_outer 1280x1024+0+0 || fail "the game does not cover the screen: $(outer_rect)"
+sleep 1
+[ "$(pointer)" = 640,512 ] || fail "the pointer moved to $(pointer) at start-up"
+
+xdotool key alt+Return
+wait_for 5 is_outer 800x600+0+0 || fail "the first window is $(outer_rect), not 800x600+0+0 ($(shot window-first))"
+sleep 1
+[ "$(outer_rect)" = 800x600+0+0 ] || fail "the first window changed to $(outer_rect) ($(shot window-first))"
+[ "$(pointer)" = 640,512 ] || fail "the pointer moved to $(pointer) when the window came"
+shot window-first >/dev/null
+log "the first window is 800x600+0+0, the pointer still at 640,512 ($out/window-first.png)"
+
+# Moved and sized by the player, then 60 round trips at changing paces.
+xdotool windowsize "$(game_window)" 700 500 windowmove "$(game_window)" 200 150
+sleep 1
+placed=$(outer_rect)
+paces=(0.1 0.3 0.6)
+for trip in $(seq 60); do
+  pace=${paces[$((trip % 3))]}
+  xdotool key alt+Return
+  sleep "$pace"
+  xdotool key alt+Return
+  sleep "$pace"
+done
+wait_for 5 is_outer "$placed" || fail "60 round trips moved the window from $placed to $(outer_rect) ($(shot window-60))"
+shot window-60 >/dev/null
+IFS='x+' read -r w h x y <<<"$placed"
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] ||
+  fail "the window $placed is not whole on the screen"
+[ "$(pointer)" = 640,512 ] || fail "the pointer moved to $(pointer) in the round trips"
+log "60 round trips left the window at $placed and the pointer at 640,512 ($out/window-60.png)"
+
+# Closed by another client: the end of Esc, with nothing said and nothing written (the
+# start-up has already made the best-score file, as it does for Esc).
+snapshot() { find "$data4" -type f -exec md5sum {} + | sort; }
+before_close=$(snapshot)
+xdotool windowclose "$(game_window)"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of its window being destroyed"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status when its window was destroyed"
+[ ! -s "$game_log" ] || fail "the game wrote when its window was destroyed: $(cat "$game_log")"
+[ "$(snapshot)" = "$before_close" ] || fail "closing from outside wrote: $(snapshot)"
+log "a window destroyed from outside ended the game with status 0 and no output"
 log "passed"
