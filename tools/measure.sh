@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Whole-process figures of the game on a virtual X screen (Xvfb 1024 x 768 with openbox):
-#   - time from the start of the program to its first presented frame, with the phases of
-#     the start-up (libraries loaded, SDL started, window, renderer);
-#   - peak resident memory (GNU time's "Maximum resident set size");
-#   - CPU used over 30 seconds of a running match in a window, by the game and by the X server.
+# Whole-process figures of the game on virtual X screens (Xvfb with openbox).
 #
-#   tools/measure.sh [BUILD] [RUNS]        (defaults: build, 5)
+#   tools/measure.sh [BUILD] [RUNS] [BEFORE]        (defaults: build, 5, none)
+#
+# 1. Start-up and memory, on a 1024 x 768 screen: the time from the start of the program to
+#    its first presented frame, with the phases of the start-up (libraries loaded, SDL
+#    started, window, renderer), and the peak resident memory (GNU time's "Maximum resident
+#    set size"). Each run starts the game with an empty XDG_DATA_HOME, waits for the first
+#    frame and quits with Esc.
+# 2. Presenting, over 30 s of a match in each of three places: full screen on a 1920 x 1080
+#    screen, full screen on 1280 x 1024, and the first window (800 x 600) on 1280 x 1024: the
+#    CPU of the game process and of the X server (utime + stime from /proc/PID/stat) in % of
+#    one core, the frames presented per second, and the intervals between presented frames
+#    (median, 99th percentile, longest, in ms). With BEFORE, another program runs in the same
+#    places, taking turns with this build's, so that both meet the same machine: BEFORE is an
+#    executable, or a git revision, which is then built (the game alone, in BUILD's
+#    configuration) in a scratch worktree.
 #
 # Builds the game in BUILD (an existing configuration is kept) and the probe
-# tools/preload/present_probe.cpp beside it, a preloaded library that writes the time of
-# each step to a file. Each run then starts the game with an empty XDG_DATA_HOME under
-# /usr/bin/time -v, waits for the first presented frame, clicks to start a match, switches
-# to a window with Alt+Enter, lets 2 s settle, reads the process's CPU time (utime + stime in
-# /proc/PID/stat) at the start and the end of 30 s, and quits with Esc. Each run is printed,
-# then the medians. The machine's load (uptime) is printed before and after.
+# tools/preload/present_probe.cpp beside it, a preloaded library that writes the time of each
+# step and of every presented frame to a file. Each run is printed, then the medians; the
+# machine's load (uptime) before and after.
 # Needs: Xvfb, openbox, xdotool, xprop (tools/deps.sh test) and GNU time (package "time").
 set -euo pipefail
 
@@ -22,9 +29,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/xscreen.sh"
 build=$(realpath -m "${1:-$root/build}")
 runs=${2:-5}
-window_seconds=30
+before=${3:-}
+match_seconds=30
 
-for tool in Xvfb openbox xdotool xprop pgrep /usr/bin/time c++ pkg-config; do
+for tool in Xvfb openbox xdotool xprop pgrep /usr/bin/time c++ pkg-config bc; do
   command -v "$tool" >/dev/null || {
     echo "measure: $tool is missing (tools/deps.sh test; GNU time is the package \"time\")" >&2
     exit 1
@@ -40,15 +48,29 @@ c++ -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags sdl
   "$root/tools/preload/present_probe.cpp" -o "$probe" -ldl
 
 work=$(mktemp -d)
-xvfb_pid='' wm_pid='' time_pid=''
-cleanup() {
+xvfb_pid='' wm_pid='' time_pid='' before_tree=''
+stop_screen() {
   for pid in $time_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   for pid in $time_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+  time_pid='' wm_pid='' xvfb_pid=''
+}
+cleanup() {
+  stop_screen
+  [ -z "$before_tree" ] || git -C "$root" worktree remove --force "$before_tree" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_x_screen 1024x768 "$work" || exit 1
+if [ -n "$before" ] && [ ! -x "$before" ]; then
+  echo "measure: building $before as the program before" >&2
+  before_tree=$work/before
+  git -C "$root" worktree add --detach "$before_tree" "$before" >/dev/null 2>&1
+  build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+  cmake -S "$before_tree" -B "$before_tree/build" -G Ninja -DCMAKE_BUILD_TYPE="${build_type:-RelWithDebInfo}" \
+    -DSNEZHKI_TESTS=OFF -DSNEZHKI_BENCH=OFF -DSNEZHKI_TOOLS=OFF >/dev/null
+  cmake --build "$before_tree/build" --target snezhki >/dev/null
+  before=$before_tree/build/shell/snezhki
+fi
 
 ticks_per_second=$(getconf CLK_TCK)
 # CPU time of a process so far, in clock ticks: user plus system (fields 14 and 15; the
@@ -56,57 +78,118 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # Milliseconds from $1 to $2, both seconds since the epoch with a fraction.
 ms() { echo "($2 - $1) * 1000" | bc -l | xargs printf '%.1f'; }
+# Per cent of one core of the clock ticks $1 over $2 seconds.
+percent() { echo "$1 * 100 / $ticks_per_second / $2" | bc -l | xargs printf '%.1f'; }
 # The median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "load before: $(uptime)"
-echo "game: $exe"
-printf '%4s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' run loaded sdl_init window renderer first_ms \
-  peak_MB game_cpu% xvfb_cpu% fps
-: >"$work/results"
-for run in $(seq "$runs"); do
-  data=$work/data.$run probe_out=$work/probe.$run time_out=$work/time.$run
+# start PROGRAM RUN_NAME: runs the game under GNU time with the probe, with an empty
+# XDG_DATA_HOME, and waits for its first frame; sets game_pid.
+start() {
+  local data=$work/data.$2
+  probe_out=$work/probe.$2 time_out=$work/time.$2
   mkdir -p "$data"
-  start=$EPOCHREALTIME
+  started=$EPOCHREALTIME
   # The preload goes to GNU time, which hands it on to the game: no program between them.
   XDG_DATA_HOME=$data SNEZHKI_PROBE=$probe_out LD_PRELOAD=$probe /usr/bin/time -v -o "$time_out" \
-    "$exe" >"$work/game.$run.log" 2>&1 &
+    "$1" >"$work/game.$2.log" 2>&1 &
   time_pid=$!
   for _ in $(seq 200); do grep -q '^first-present' "$probe_out" 2>/dev/null && break; sleep 0.1; done
-  grep -q '^first-present' "$probe_out" || { cat "$work/game.$run.log" >&2; echo "measure: no frame" >&2; exit 1; }
+  grep -q '^first-present' "$probe_out" || { cat "$work/game.$2.log" >&2; echo "measure: no frame" >&2; exit 1; }
   game_pid=$(pgrep -P "$time_pid")
-
-  sleep 1
-  xdotool mousemove 400 300 click 1
-  sleep 0.5
-  xdotool key alt+Return
-  sleep 2
-  game0=$(cpu_ticks "$game_pid") xvfb0=$(cpu_ticks "$xvfb_pid")
-  frames0=$(awk '/^presents/ { n = $2 } END { print n }' "$probe_out")
-  sleep "$window_seconds"
-  game1=$(cpu_ticks "$game_pid") xvfb1=$(cpu_ticks "$xvfb_pid")
-  frames1=$(awk '/^presents/ { n = $2 } END { print n }' "$probe_out")
+}
+quit() {
   xdotool key Escape
   wait "$time_pid" || true
   time_pid=''
+}
 
-  loaded=$(ms "$start" "$(awk '/^loaded/ { print $2 }' "$probe_out")")
-  sdl_init=$(ms "$start" "$(awk '/^SDL_Init/ { print $3; exit }' "$probe_out")")
-  window=$(ms "$start" "$(awk '/^SDL_CreateWindow/ { print $3; exit }' "$probe_out")")
-  renderer=$(ms "$start" "$(awk '/^SDL_CreateRenderer/ { print $3; exit }' "$probe_out")")
-  first=$(ms "$start" "$(awk '/^first-present/ { print $2 }' "$probe_out")")
+echo "load before: $(uptime)"
+echo "game: $exe"
+[ -z "$before" ] || echo "before: $before"
+
+# --- 1. Start-up and memory ----------------------------------------------------------------
+
+start_x_screen 1024x768 "$work" || exit 1
+echo
+echo "start-up (ms from the start of the program to the end of each step) and peak memory (MiB):"
+printf '%4s %9s %9s %9s %9s %9s %9s\n' run loaded sdl_init window renderer first_ms peak_MB
+: >"$work/startup"
+for run in $(seq "$runs"); do
+  start "$exe" "startup.$run"
+  sleep 1
+  quit
+  loaded=$(ms "$started" "$(awk '/^loaded/ { print $2 }' "$probe_out")")
+  sdl_init=$(ms "$started" "$(awk '/^SDL_Init/ { print $3; exit }' "$probe_out")")
+  window=$(ms "$started" "$(awk '/^SDL_CreateWindow/ { print $3; exit }' "$probe_out")")
+  renderer=$(awk '/^SDL_CreateRenderer/ { print $3; exit }' "$probe_out")
+  renderer=$([ -n "$renderer" ] && ms "$started" "$renderer" || echo -)
+  first=$(ms "$started" "$(awk '/^first-present/ { print $2 }' "$probe_out")")
   peak=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$time_out")
-  game_cpu=$(echo "($game1 - $game0) * 100 / $ticks_per_second / $window_seconds" | bc -l | xargs printf '%.1f')
-  xvfb_cpu=$(echo "($xvfb1 - $xvfb0) * 100 / $ticks_per_second / $window_seconds" | bc -l | xargs printf '%.1f')
-  fps=$(echo "($frames1 - $frames0) / $window_seconds" | bc -l | xargs printf '%.1f')
-  printf '%4s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' "$run" "$loaded" "$sdl_init" "$window" "$renderer" \
-    "$first" "$peak" "$game_cpu" "$xvfb_cpu" "$fps"
-  echo "$loaded $sdl_init $window $renderer $first $peak $game_cpu $xvfb_cpu $fps" >>"$work/results"
+  printf '%4s %9s %9s %9s %9s %9s %9s\n' "$run" "$loaded" "$sdl_init" "$window" "$renderer" "$first" "$peak"
+  echo "$loaded $sdl_init $window $renderer $first $peak" >>"$work/startup"
 done
 medians=()
-for column in $(seq 9); do medians+=("$(awk -v c="$column" '{ print $c }' "$work/results" | median)"); done
-printf '%4s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' median "${medians[@]}"
-echo "renderer: $(awk '/^first-present/ { print $4 }' "$work/probe.1")"
+for column in $(seq 6); do medians+=("$(awk -v c="$column" '$c != "-" { print $c }' "$work/startup" | median)"); done
+printf '%4s %9s %9s %9s %9s %9s %9s\n' median "${medians[@]}"
+echo "presented by: $(awk '/^first-present/ { print $4 }' "$work/probe.startup.1")"
+stop_screen
+
+# --- 2. Presenting -------------------------------------------------------------------------
+
+programs=(after)
+[ -z "$before" ] || programs=(before after)
+echo
+echo "presenting, over ${match_seconds} s of a match: CPU in % of one core, frames a second, and the"
+echo "intervals between presented frames in ms (median, 99th percentile, longest):"
+printf '%-22s %-6s %3s %7s %7s %6s %7s %7s %7s\n' place program run game% xvfb% fps median p99 max
+: >"$work/presenting"
+for place in "fullscreen 1920x1080" "fullscreen 1280x1024" "window 1280x1024"; do
+  read -r mode size <<<"$place"
+  mkdir -p "$work/$size"
+  start_x_screen "$size" "$work/$size" || exit 1
+  width=${size%x*} height=${size#*x}
+  for run in $(seq "$runs"); do
+    for program in "${programs[@]}"; do
+      program_exe=$exe
+      [ "$program" = after ] || program_exe=$before
+      name="$mode.$size.$program.$run"
+      start "$program_exe" "$name"
+      sleep 1
+      xdotool mousemove $((width / 2)) $((height / 2)) click 1
+      sleep 0.5
+      [ "$mode" = fullscreen ] || xdotool key alt+Return
+      sleep 2
+      game0=$(cpu_ticks "$game_pid") xvfb0=$(cpu_ticks "$xvfb_pid") t0=$EPOCHREALTIME
+      sleep "$match_seconds"
+      game1=$(cpu_ticks "$game_pid") xvfb1=$(cpu_ticks "$xvfb_pid") t1=$EPOCHREALTIME
+      quit
+      # The presented frames between t0 and t1, and the intervals between them.
+      frames=$(awk -v t0="$t0" -v t1="$t1" '$1 == "frame" && $2 >= t0 && $2 <= t1 { n++ } END { print n + 0 }' \
+        "$probe_out")
+      fps=$(echo "$frames / ($t1 - $t0)" | bc -l | xargs printf '%.1f')
+      read -r median p99 longest < <(awk -v t0="$t0" -v t1="$t1" '
+          $1 == "frame" && $2 >= t0 && $2 <= t1 { if (seen) printf "%.3f\n", ($2 - last) * 1000; last = $2; seen = 1 }' \
+          "$probe_out" | sort -g |
+        awk '{ d[NR] = $1 } END { printf "%.2f %.2f %.2f\n", d[int((NR + 1) / 2)], d[int(NR * 0.99 + 0.5)], d[NR] }')
+      game_cpu=$(percent $((game1 - game0)) "$(echo "$t1 - $t0" | bc -l)")
+      xvfb_cpu=$(percent $((xvfb1 - xvfb0)) "$(echo "$t1 - $t0" | bc -l)")
+      printf '%-22s %-6s %3s %7s %7s %6s %7s %7s %7s\n' "$place" "$program" "$run" "$game_cpu" "$xvfb_cpu" \
+        "$fps" "$median" "$p99" "$longest"
+      echo "$mode.$size $program $game_cpu $xvfb_cpu $fps $median $p99 $longest" >>"$work/presenting"
+    done
+  done
+  stop_screen
+done
+echo "medians:"
+for place in "fullscreen 1920x1080" "fullscreen 1280x1024" "window 1280x1024"; do
+  key=${place/ /.}
+  for program in "${programs[@]}"; do
+    medians=()
+    for column in $(seq 3 8); do
+      medians+=("$(awk -v k="$key" -v p="$program" -v c="$column" '$1 == k && $2 == p { print $c }' "$work/presenting" | median)")
+    done
+    printf '%-22s %-6s %3s %7s %7s %6s %7s %7s %7s\n' "$place" "$program" "-" "${medians[@]}"
+  done
+done
 echo "load after: $(uptime)"
-echo "(milliseconds from the start of the program to the end of each step; peak resident memory"
-echo " in MiB; CPU in % of one core over $window_seconds s of a match in a window; frames presented per second)"

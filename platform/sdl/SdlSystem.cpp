@@ -261,6 +261,10 @@ bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
       // Focus only decides whether a full-screen frame is shown; the form hears nothing of it.
       if (In.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FActive = true;
       if (In.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FActive = false;
+      // What the X server showed of the window is gone or out of date: paint it whole.
+      if (In.window.event == SDL_WINDOWEVENT_EXPOSED || In.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        FPresenter.Invalidate();
+      }
       return false;
     case SDL_SYSWMEVENT:
       if (In.syswm.msg && In.syswm.msg->subsystem == SDL_SYSWM_X11) {
@@ -300,12 +304,18 @@ void TSdlSystem::MakeWindow(const std::string& Title) {
   }
   SetTitle(Title);
   if (!HasGraphicsDevice(FWindow)) {
-    // Then SDL's own software renderer presents the picture, straight into the window
-    // (without the second hint it would show its window surface through OpenGL again). Both
-    // are ordinary hints: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
-    // environment still choose otherwise.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Then we convert and scale the picture ourselves, straight into the window's own buffer
+    // (shared memory with the X server), which costs a fraction of SDL's software renderer.
+    // Without the hint SDL would make that buffer a texture of an OpenGL renderer drawn on the
+    // CPU. SDL_RENDER_DRIVER in the environment still asks for a renderer instead (SDL's
+    // software one, unless it names another), and SDL_FRAMEBUFFER_ACCELERATION overrides the
+    // hint.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_getenv("SDL_RENDER_DRIVER")) {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    } else {
+      FDirect = true;
+    }
   }
 }
 
@@ -426,6 +436,22 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
   SDL_ShowWindow(FWindow);
   SDL_RaiseWindow(FWindow);
 
+  if (FDirect) {
+    const SDL_Surface* buffer = SDL_GetWindowSurface(FWindow);
+    if (!buffer) throw EDisplayError("Surface cannot be made");
+    const SDL_PixelFormat* format = buffer->format;
+    if (format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+        format->Bmask == 0xFF) {
+      FPresenter.Invalidate();
+      FLost = false;
+      FOpen = true;
+      SetCursorVisible(Request.CursorVisible);
+      return;
+    }
+    // A window buffer in another format is left to SDL's own software renderer.
+    FDirect = false;
+  }
+
   FRenderer = SDL_CreateRenderer(FWindow, -1, 0);
   if (!FRenderer) throw EDisplayError("Primary Surface cannot be made");
   // The texture takes the window's own pixel format, so that a renderer drawing on the CPU
@@ -442,6 +468,7 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
     throw EDisplayError("Surface cannot be made");
   }
   FLost = false;
+  FOpen = true;
   SetCursorVisible(Request.CursorVisible);
 }
 
@@ -453,9 +480,17 @@ SDL_Texture* TSdlSystem::MakeTexture() {
   return texture;
 }
 
-void TSdlSystem::CloseVideo() { DestroyPresentation(); }
+void TSdlSystem::CloseVideo() {
+  DestroyPresentation();
+  FOpen = false;
+}
 
 bool TSdlSystem::RestoreVideo() {
+  // The window's own buffer is never lost; it is painted whole again after an expose.
+  if (FDirect) {
+    FLost = false;
+    return FOpen;
+  }
   // A streaming texture is refilled on every present; recreating it is all a reset needs.
   if (!FRenderer) return false;
   if (FTexture) SDL_DestroyTexture(FTexture);
@@ -467,9 +502,27 @@ bool TSdlSystem::RestoreVideo() {
 void TSdlSystem::SetCursorVisible(bool Visible) { SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE); }
 
 bool TSdlSystem::Present(const TSurface& Surface) {
-  if (!FTexture || FLost || gOwnWindowGone) return false;
+  if (!FOpen || FLost || gOwnWindowGone) return false;
   // In full screen nothing is shown while another window is active.
   if (FFullScreen && !FActive) return false;
+  return FDirect ? PresentDirect(Surface) : PresentRendered(Surface);
+}
+
+bool TSdlSystem::PresentDirect(const TSurface& Surface) {
+  // The same buffer until the window changes size; then SDL makes a new one.
+  SDL_Surface* buffer = SDL_GetWindowSurface(FWindow);
+  if (!buffer) return false;
+  if (SDL_MUSTLOCK(buffer) && SDL_LockSurface(buffer) != 0) return false;
+  const TRect changed = FPresenter.Present(
+      Surface, FFullScreen, TPixelTarget{static_cast<uint8_t*>(buffer->pixels), buffer->pitch, buffer->w, buffer->h});
+  if (SDL_MUSTLOCK(buffer)) SDL_UnlockSurface(buffer);
+  if (changed.Width() <= 0 || changed.Height() <= 0) return true;
+  const SDL_Rect rect{changed.Left, changed.Top, changed.Width(), changed.Height()};
+  return SDL_UpdateWindowSurfaceRects(FWindow, &rect, 1) == 0;
+}
+
+bool TSdlSystem::PresentRendered(const TSurface& Surface) {
+  if (!FTexture) return false;
   if (FTextureFormat == SDL_PIXELFORMAT_RGB565) {
     if (SDL_UpdateTexture(FTexture, nullptr, Surface.Bits(), Surface.Pitch()) != 0) return false;
   } else {

@@ -11,6 +11,7 @@
 #include "platform/PointerTracker.h"
 #include "platform/System.h"
 #include "platform/WindowPlacement.h"
+#include "platform/WindowPresenter.h"
 
 class TSdlSystem : public ISystem, private IPointerProbe {
  public:
@@ -25,7 +26,7 @@ class TSdlSystem : public ISystem, private IPointerProbe {
   bool WaitEvent(TInputEvent& Event, int32_t TimeoutMs) override;
   void OpenVideo(const TVideoRequest& Request) override;
   void CloseVideo() override;
-  bool VideoOpen() const override { return FTexture != nullptr; }
+  bool VideoOpen() const override { return FOpen; }
   bool VideoLost() const override { return FLost; }
   bool RestoreVideo() override;
   void SetCursorVisible(bool Visible) override;
@@ -48,6 +49,9 @@ class TSdlSystem : public ISystem, private IPointerProbe {
   // Gives a placement that waited for the window's frame its client rectangle in that frame.
   void WatchFrame();
   void PlaceClient(const TRect& Client);
+  // Presenting through SDL's renderer, or straight into the window's own buffer.
+  bool PresentRendered(const TSurface& Surface);
+  bool PresentDirect(const TSurface& Surface);
   void DestroyPresentation();
   // The streaming texture the surface is copied into, in FTextureFormat.
   SDL_Texture* MakeTexture();
@@ -59,6 +63,11 @@ class TSdlSystem : public ISystem, private IPointerProbe {
   TRect OuterRect() const;
 
   SDL_Window* FWindow = nullptr;
+  // Without a graphics device the picture goes straight into the window's buffer (see
+  // MakeWindow); otherwise through SDL's renderer.
+  bool FDirect = false;
+  bool FOpen = false;
+  TWindowPresenter FPresenter;
   // The X11 window behind FWindow (0 when the window is not on X11).
   unsigned long FXWindow = 0;
   void* FXDisplay = nullptr;

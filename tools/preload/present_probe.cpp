@@ -13,9 +13,14 @@
 //   SDL_CreateWindow T1 T2      the window
 //   SDL_CreateRenderer T1 T2    the renderer (with OpenGL: the GL driver)
 //   first-present T renderer NAME   the first frame shown (its present done), and SDL's
-//                               renderer doing it
+//                               renderer doing it ("window-surface" when the game writes
+//                               into the window's own buffer)
+//   frame T                     every frame shown, when its present is done
 //   presents N T                N frames presented so far, about once a second
 //   exit N T                    frames presented in all, when the program ends
+// A frame is shown by SDL_RenderPresent, or by SDL_UpdateWindowSurface(Rects) when the
+// game writes into the window's buffer itself (SDL's own renderer updates the window inside
+// SDL, which the preload does not see, so nothing counts twice).
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -101,22 +106,39 @@ extern "C" SDL_Renderer* SDL_CreateRenderer(SDL_Window* Window, int Index, Uint3
   return result;
 }
 
-extern "C" void SDL_RenderPresent(SDL_Renderer* Renderer) {
-  static const auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
-  real(Renderer);
+// One frame shown, by the named presenter.
+void Presented(const char* Name) {
   ++Presents;
   const timespec t = Now();
   if (Presents == 1) {
-    SDL_RendererInfo info{};
-    const char* name = SDL_GetRendererInfo(Renderer, &info) == 0 && info.name ? info.name : "?";
-    std::fprintf(Output(), "first-present %lld.%09ld renderer %s\n", static_cast<long long>(t.tv_sec),
-                 t.tv_nsec, name);
-    std::fflush(Output());
+    std::fprintf(Output(), "first-present %lld.%09ld renderer %s\n", static_cast<long long>(t.tv_sec), t.tv_nsec,
+                 Name);
   }
+  std::fprintf(Output(), "frame %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
   if (t.tv_sec != LastReport) {
     LastReport = t.tv_sec;
-    std::fprintf(Output(), "presents %lld %lld.%09ld\n", Presents, static_cast<long long>(t.tv_sec),
-                 t.tv_nsec);
-    std::fflush(Output());
+    std::fprintf(Output(), "presents %lld %lld.%09ld\n", Presents, static_cast<long long>(t.tv_sec), t.tv_nsec);
   }
+  std::fflush(Output());
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* Renderer) {
+  static const auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  real(Renderer);
+  SDL_RendererInfo info{};
+  Presented(Presents == 0 && SDL_GetRendererInfo(Renderer, &info) == 0 && info.name ? info.name : "?");
+}
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* Window) {
+  static const auto real = Real<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  const int result = real(Window);
+  Presented("window-surface");
+  return result;
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* Window, const SDL_Rect* Rects, int NumRects) {
+  static const auto real = Real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+  const int result = real(Window, Rects, NumRects);
+  Presented("window-surface");
+  return result;
 }

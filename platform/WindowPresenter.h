@@ -1,0 +1,40 @@
+// Shows the 16-bit drawing surface in a 32-bit window buffer (0x00RRGGBB pixels) that the
+// window system copies to the screen: the picture converted, and scaled in full screen, with
+// black bars around it. The bars are painted only when the buffer is new or was shown over;
+// otherwise a frame writes and shows the picture's rectangle alone.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Scaler.h"
+#include "platform/Surface.h"
+#include "platform/Types.h"
+
+// A window buffer of XRGB8888 pixels.
+struct TPixelTarget {
+  uint8_t* Pixels = nullptr;
+  int32_t Pitch = 0;  // bytes
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+
+class TWindowPresenter {
+ public:
+  // The buffer's contents no longer reach the screen whole (the window was exposed or
+  // remade): the next frame paints and shows all of it.
+  void Invalidate() { FWhole = true; }
+
+  // Paints the 16-bit Surface into Target as FullScreen asks and returns the rectangle of
+  // Target to copy to the screen (empty when there is nothing to show). Surface is only read.
+  TRect Present(const TSurface& Surface, bool FullScreen, const TPixelTarget& Target);
+
+ private:
+  TScaler FScaler;
+  int32_t FScaledWidth = 0;
+  int32_t FScaledHeight = 0;
+  int32_t FSourceWidth = 0;
+  int32_t FSourceHeight = 0;
+  TPixelTarget FLast;
+  TRect FLastShown;
+  bool FWhole = true;
+};
