@@ -232,6 +232,21 @@ TEST(ScalerTest, HandWorkedMixes) {
     }
 }
 
+// 512 -> 513: destination pixel 1 spans [512, 1024) in units of 1/513 source pixel, 1 of them
+// in source pixel 0, which so weighs round(256 * 1 / 512) = round(0.5), up to 1: white over
+// black gives (1 * 255 + 128) >> 8 = 1, where rounding down would give 0.
+TEST(ScalerTest, WeightsRoundHalvesUp) {
+  for (TScalerPath path : AvailableScalerPaths())
+    for (bool across : {true, false}) {
+      const int32_t w = across ? 512 : 1, h = across ? 1 : 512;
+      TSource src(w, h);
+      for (int32_t i = 0; i < 512; ++i) src.Set(across ? i : 0, across ? 0 : i, i == 0 ? kW : kK);
+      const TTarget t = Scaled(src, across ? 513 : 1, across ? 1 : 513, path);
+      const uint32_t second = across ? t.At(1, 0) : t.At(0, 1);
+      EXPECT_EQ(second, 0x010101u) << Name(path) << (across ? " across" : " down");
+    }
+}
+
 TEST(ScalerTest, ShrinkingKeepsAUniformPictureUniform) {
   const struct {
     int32_t SrcWidth, SrcHeight, DstWidth, DstHeight;
