@@ -156,15 +156,14 @@ SNEZHKI_AVX2 __m256i WidenedB(__m256i V) {
 SNEZHKI_AVX2 void ConvertRowAVX2(const uint8_t* Src, uint8_t* Dst, ptrdiff_t Width) {
   ptrdiff_t x = 0;
   for (; x + 16 <= Width; x += 16) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + 2 * x));
+    // The unpacks work within 128-bit lanes, so pixels 8-11 go to the low lane and 4-7 to the
+    // high one first: the low halves then unpack to pixels 0-7, the high halves to 8-15.
+    const __m256i v =
+        _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + 2 * x)), 0xD8);
     const __m256i gb = _mm256_or_si256(_mm256_slli_epi16(WidenedG(v), 8), WidenedB(v));
     const __m256i r = WidenedR(v);
-    // The unpacks work within 128-bit lanes: pixels 0-3 and 8-11, then 4-7 and 12-15.
-    const __m256i lo = _mm256_unpacklo_epi16(gb, r);
-    const __m256i hi = _mm256_unpackhi_epi16(gb, r);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x), _mm256_permute2x128_si256(lo, hi, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x + 32),
-                        _mm256_permute2x128_si256(lo, hi, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x), _mm256_unpacklo_epi16(gb, r));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x + 32), _mm256_unpackhi_epi16(gb, r));
   }
   ConvertRowScalar(Src, Dst, x, Width);
 }
@@ -207,22 +206,24 @@ SNEZHKI_AVX2 void ScaleRowAVX2(const uint32_t* Wide, const int32_t* Base, const 
   }
 }
 
-// Down the column the same way: t + (((b - t) * (256 - w) + 128) >> 8).
+// Down the column the same way: t + (((b - t) * (256 - w) + 128) >> 8), blue and red in the
+// low bytes of 16-bit lanes, green in the high ones.
 SNEZHKI_AVX2 void BlendRowAVX2(const uint8_t* Top, const uint8_t* Bottom, int32_t Weight, uint8_t* Dst,
                                ptrdiff_t Width) {
   const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>((256 - Weight) << 7));
-  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low = _mm256_set1_epi16(0x00FF);
   ptrdiff_t x = 0;
   for (; x + 8 <= Width; x += 8) {
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Top + 4 * x));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Bottom + 4 * x));
-    const __m256i tlo = _mm256_unpacklo_epi8(t, zero);
-    const __m256i thi = _mm256_unpackhi_epi8(t, zero);
-    const __m256i lo =
-        _mm256_add_epi16(tlo, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(b, zero), tlo), wb));
-    const __m256i hi =
-        _mm256_add_epi16(thi, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(b, zero), thi), wb));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x), _mm256_packus_epi16(lo, hi));
+    const __m256i tbr = _mm256_and_si256(t, low);
+    const __m256i tg = _mm256_srli_epi16(t, 8);
+    const __m256i br =
+        _mm256_add_epi16(tbr, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_and_si256(b, low), tbr), wb));
+    const __m256i g =
+        _mm256_add_epi16(tg, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_srli_epi16(b, 8), tg), wb));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x),
+                        _mm256_or_si256(br, _mm256_slli_epi16(g, 8)));
   }
   BlendRowScalar(Top, Bottom, Weight, Dst, x, Width);
 }
