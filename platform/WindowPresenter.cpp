@@ -40,12 +40,15 @@ TRect TWindowPresenter::Present(const TSurface& Surface, bool FullScreen, const 
     const int32_t count = BarRects(shown, Target.Width, Target.Height, bars);
     for (int32_t i = 0; i < count; ++i) PaintBlack(Target, bars[static_cast<size_t>(i)]);
   }
-  if (visible.Width() <= 0 || visible.Height() <= 0) return whole ? TRect{0, 0, Target.Width, Target.Height} : TRect{};
+  if (visible.Width() <= 0 || visible.Height() <= 0)
+    return whole ? TRect{0, 0, Target.Width, Target.Height} : TRect{};
 
-  uint8_t* out = Target.Pixels + static_cast<size_t>(visible.Top) * Target.Pitch + static_cast<size_t>(visible.Left) * 4;
+  uint8_t* out =
+      Target.Pixels + static_cast<size_t>(visible.Top) * Target.Pitch + static_cast<size_t>(visible.Left) * 4;
   if (shown.Width() == Surface.Width() && shown.Height() == Surface.Height()) {
     // Unscaled, as in a window: the part of the picture inside the buffer, pixel for pixel.
-    const uint8_t* in = Surface.Row(visible.Top - shown.Top) + static_cast<size_t>(visible.Left - shown.Left) * 2;
+    const uint8_t* in =
+        Surface.Row(visible.Top - shown.Top) + static_cast<size_t>(visible.Left - shown.Left) * 2;
     ConvertRGB565ToXRGB8888(in, Surface.Pitch(), out, Target.Pitch, visible.Width(), visible.Height());
   } else if (visible == shown) {
     // Scaled to fit, as in full screen: the picture lies inside the buffer.
@@ -59,5 +62,8 @@ TRect TWindowPresenter::Present(const TSurface& Surface, bool FullScreen, const 
     }
     FScaler.Scale(Surface.Bits(), Surface.Pitch(), out, Target.Pitch);
   }
-  return whole ? TRect{0, 0, Target.Width, Target.Height} : visible;
+  // Whole rows, bars and all: the X server copies whole rows of its shared image on a plain
+  // path, which takes it a quarter less time than a rectangle inside them.
+  return whole ? TRect{0, 0, Target.Width, Target.Height}
+               : TRect{0, visible.Top, Target.Width, visible.Bottom};
 }

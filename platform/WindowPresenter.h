@@ -1,7 +1,7 @@
 // Shows the 16-bit drawing surface in a 32-bit window buffer (0x00RRGGBB pixels) that the
 // window system copies to the screen: the picture converted, and scaled in full screen, with
 // black bars around it. The bars are painted only when the buffer is new or was shown over;
-// otherwise a frame writes and shows the picture's rectangle alone.
+// otherwise a frame writes the picture alone and shows the rows it lies in.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,9 @@ class TWindowPresenter {
   void Invalidate() { FWhole = true; }
 
   // Paints the 16-bit Surface into Target as FullScreen asks and returns the rectangle of
-  // Target to copy to the screen (empty when there is nothing to show). Surface is only read.
+  // Target to copy to the screen: all of it after Invalidate or a change of buffer or layout,
+  // otherwise the rows the picture lies in (empty when there is nothing to show). Surface is
+  // only read.
   TRect Present(const TSurface& Surface, bool FullScreen, const TPixelTarget& Target);
 
  private:

@@ -80,8 +80,10 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 ms() { echo "($2 - $1) * 1000" | bc -l | xargs printf '%.1f'; }
 # Per cent of one core of the clock ticks $1 over $2 seconds.
 percent() { echo "$1 * 100 / $ticks_per_second / $2" | bc -l | xargs printf '%.1f'; }
-# The median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The median of the numbers on standard input; "-" when there are none.
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 # start PROGRAM RUN_NAME: runs the game under GNU time with the probe, with an empty
 # XDG_DATA_HOME, and waits for its first frame; sets game_pid.

@@ -514,7 +514,8 @@ bool TSdlSystem::PresentDirect(const TSurface& Surface) {
   if (!buffer) return false;
   if (SDL_MUSTLOCK(buffer) && SDL_LockSurface(buffer) != 0) return false;
   const TRect changed = FPresenter.Present(
-      Surface, FFullScreen, TPixelTarget{static_cast<uint8_t*>(buffer->pixels), buffer->pitch, buffer->w, buffer->h});
+      Surface, FFullScreen,
+      TPixelTarget{static_cast<uint8_t*>(buffer->pixels), buffer->pitch, buffer->w, buffer->h});
   if (SDL_MUSTLOCK(buffer)) SDL_UnlockSurface(buffer);
   if (changed.Width() <= 0 || changed.Height() <= 0) return true;
   const SDL_Rect rect{changed.Left, changed.Top, changed.Width(), changed.Height()};

@@ -15,12 +15,16 @@ struct TBuffer {
   int32_t Height;
   int32_t Pitch;
   std::vector<uint32_t> Pixels;
-  TBuffer(int32_t W, int32_t H) : Width(W), Height(H), Pitch(W * 4 + 16), Pixels(static_cast<size_t>(Pitch / 4) * H, kGarbage) {}
-  TPixelTarget Target() { return TPixelTarget{reinterpret_cast<uint8_t*>(Pixels.data()), Pitch, Width, Height}; }
+  TBuffer(int32_t W, int32_t H)
+      : Width(W), Height(H), Pitch(W * 4 + 16), Pixels(static_cast<size_t>(Pitch / 4) * H, kGarbage) {}
+  TPixelTarget Target() {
+    return TPixelTarget{reinterpret_cast<uint8_t*>(Pixels.data()), Pitch, Width, Height};
+  }
   uint32_t At(int32_t X, int32_t Y) const { return Pixels[static_cast<size_t>(Y) * (Pitch / 4) + X]; }
   void Scribble(const TRect& Rect) {
     for (int32_t y = Rect.Top; y < Rect.Bottom; ++y) {
-      for (int32_t x = Rect.Left; x < Rect.Right; ++x) Pixels[static_cast<size_t>(y) * (Pitch / 4) + x] = kGarbage;
+      for (int32_t x = Rect.Left; x < Rect.Right; ++x)
+        Pixels[static_cast<size_t>(y) * (Pitch / 4) + x] = kGarbage;
     }
   }
   // Whether every pixel of Rect is black.
@@ -50,7 +54,7 @@ TSurface Picture() {
 
 }  // namespace
 
-TEST(WindowPresenter, FullScreenBarsArePaintedOnceThenOnlyThePictureIsShown) {
+TEST(WindowPresenter, FullScreenBarsArePaintedOnceThenOnlyThePicturesRowsAreShown) {
   const TSurface surface = Picture();
   TBuffer buffer(1280, 1024);
   TWindowPresenter presenter;
@@ -61,9 +65,10 @@ TEST(WindowPresenter, FullScreenBarsArePaintedOnceThenOnlyThePictureIsShown) {
   // Scaled by 1.6: the top-left source pixel fills the first whole pixel, the last the last.
   EXPECT_EQ(buffer.At(0, 32), Widened(surface.Row16(0)[0]));
   EXPECT_EQ(buffer.At(1279, 991), Widened(surface.Row16(599)[799]));
-  EXPECT_EQ(buffer.Pixels[static_cast<size_t>(1280)], kGarbage) << "the padding past a row is not the picture's";
+  EXPECT_EQ(buffer.Pixels[static_cast<size_t>(1280)], kGarbage)
+      << "the padding past a row is not the picture's";
 
-  // The next frames write and show the picture alone.
+  // The next frames write the picture alone and show its rows.
   buffer.Scribble(TRect{0, 0, 1280, 32});
   EXPECT_EQ(presenter.Present(surface, true, buffer.Target()), picture);
   EXPECT_EQ(buffer.At(5, 5), kGarbage);
@@ -82,7 +87,12 @@ TEST(WindowPresenter, AModeChangeOrANewBufferPaintsTheBarsAgain) {
   presenter.Present(surface, true, screen.Target());
   EXPECT_TRUE(screen.Black(TRect{0, 0, 240, 1080}));
   EXPECT_TRUE(screen.Black(TRect{1680, 0, 1920, 1080}));
-  EXPECT_EQ(presenter.Present(surface, true, screen.Target()), (TRect{240, 0, 1680, 1080}));
+  screen.Scribble(TRect{0, 0, 240, 1080});
+  EXPECT_EQ(presenter.Present(surface, true, screen.Target()), (TRect{0, 0, 1920, 1080}));
+  EXPECT_EQ(screen.At(0, 0), kGarbage) << "a bar painted again without need";
+  screen.Scribble(TRect{0, 0, 240, 1080});
+  presenter.Invalidate();
+  presenter.Present(surface, true, screen.Target());
 
   // The same buffer for a window (a maximised one): the unscaled picture in the middle, and
   // everything the scaled one covered is black.
@@ -98,12 +108,13 @@ TEST(WindowPresenter, AModeChangeOrANewBufferPaintsTheBarsAgain) {
   EXPECT_TRUE(window.Black(TRect{0, 50, 100, 650}));
   EXPECT_TRUE(window.Black(TRect{900, 50, 1000, 650}));
   EXPECT_TRUE(window.Black(TRect{0, 650, 1000, 700}));
-  EXPECT_EQ(presenter.Present(surface, false, window.Target()), (TRect{100, 50, 900, 650}));
+  EXPECT_EQ(presenter.Present(surface, false, window.Target()), (TRect{0, 50, 1000, 650}));
 }
 
 TEST(WindowPresenter, AWindowShowsThePicturePixelForPixelCutAtItsBorder) {
   const TSurface surface = Picture();
-  const std::vector<uint8_t> before(surface.Bits(), surface.Bits() + static_cast<size_t>(surface.Pitch()) * 600);
+  const std::vector<uint8_t> before(surface.Bits(),
+                                    surface.Bits() + static_cast<size_t>(surface.Pitch()) * 600);
   struct Case {
     int32_t Width, Height;
     TRect Shown;  // the visible part of the picture in the buffer
@@ -118,7 +129,9 @@ TEST(WindowPresenter, AWindowShowsThePicturePixelForPixelCutAtItsBorder) {
     TBuffer buffer(c.Width, c.Height);
     TWindowPresenter presenter;
     presenter.Present(surface, false, buffer.Target());
-    EXPECT_EQ(presenter.Present(surface, false, buffer.Target()), c.Shown) << c.Width << "x" << c.Height;
+    EXPECT_EQ(presenter.Present(surface, false, buffer.Target()),
+              (TRect{0, c.Shown.Top, c.Width, c.Shown.Bottom}))
+        << c.Width << "x" << c.Height;
     for (int32_t y = c.Shown.Top; y < c.Shown.Bottom; ++y) {
       for (int32_t x = c.Shown.Left; x < c.Shown.Right; ++x) {
         const uint16_t source = surface.Row16(y - c.Shown.Top + c.SourceY)[x - c.Shown.Left + c.SourceX];

@@ -111,13 +111,14 @@ void Presented(const char* Name) {
   ++Presents;
   const timespec t = Now();
   if (Presents == 1) {
-    std::fprintf(Output(), "first-present %lld.%09ld renderer %s\n", static_cast<long long>(t.tv_sec), t.tv_nsec,
-                 Name);
+    std::fprintf(Output(), "first-present %lld.%09ld renderer %s\n", static_cast<long long>(t.tv_sec),
+                 t.tv_nsec, Name);
   }
   std::fprintf(Output(), "frame %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
   if (t.tv_sec != LastReport) {
     LastReport = t.tv_sec;
-    std::fprintf(Output(), "presents %lld %lld.%09ld\n", Presents, static_cast<long long>(t.tv_sec), t.tv_nsec);
+    std::fprintf(Output(), "presents %lld %lld.%09ld\n", Presents, static_cast<long long>(t.tv_sec),
+                 t.tv_nsec);
   }
   std::fflush(Output());
 }
