@@ -163,31 +163,28 @@ bool TSdlSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
   }
 }
 
-bool TSdlSystem::PointerNow(int32_t& X, int32_t& Y) {
+bool TSdlSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX, int32_t& ClientY) {
   if (!FXDisplay || FXWindow == 0 || gOwnWindowGone) return false;
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
   unsigned int mask = 0;
-  if (!XQueryPointer(static_cast<Display*>(FXDisplay), FXWindow, &root, &child, &rootX, &rootY, &windowX,
-                     &windowY, &mask)) {
-    return false;  // on another screen
-  }
-  X = windowX;
-  Y = windowY;
-  return true;
-}
-
-bool TSdlSystem::DesktopPointer(int32_t& X, int32_t& Y) {
-  if (!FXDisplay || FXWindow == 0 || gOwnWindowGone) return false;
-  Window root = 0, child = 0;
-  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
-  unsigned int mask = 0;
+  // False when the pointer is on another screen.
   if (!XQueryPointer(static_cast<Display*>(FXDisplay), FXWindow, &root, &child, &rootX, &rootY, &windowX,
                      &windowY, &mask)) {
     return false;
   }
-  X = rootX;
-  Y = rootY;
+  DesktopX = rootX;
+  DesktopY = rootY;
+  ClientX = windowX;
+  ClientY = windowY;
+  return true;
+}
+
+bool TSdlSystem::PointerNow(int32_t& X, int32_t& Y) {
+  int32_t desktopX = 0, desktopY = 0, clientX = 0, clientY = 0;
+  if (!QueryPointer(desktopX, desktopY, clientX, clientY)) return false;
+  X = clientX;
+  Y = clientY;
   return true;
 }
 
@@ -201,11 +198,11 @@ TWindowLayout TSdlSystem::CurrentLayout() const {
 }
 
 int TSdlSystem::SetFullScreen(bool On) {
-  int32_t x = 0, y = 0;
-  const bool known = DesktopPointer(x, y);
+  int32_t x = 0, y = 0, nowX = 0, nowY = 0, clientX = 0, clientY = 0;
+  const bool known = QueryPointer(x, y, clientX, clientY);
   const int result = SDL_SetWindowFullscreen(FWindow, On ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  int32_t nowX = 0, nowY = 0;
-  if (known && DesktopPointer(nowX, nowY) && (nowX != x || nowY != y)) SDL_WarpMouseGlobal(x, y);
+  if (known && QueryPointer(nowX, nowY, clientX, clientY) && (nowX != x || nowY != y))
+    SDL_WarpMouseGlobal(x, y);
   return result;
 }
 

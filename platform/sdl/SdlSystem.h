@@ -40,8 +40,8 @@ class TSdlSystem : public ISystem, private IPointerProbe {
  private:
   bool Translate(const SDL_Event& In, TInputEvent& Out);
   bool PointerNow(int32_t& X, int32_t& Y) override;
-  // The pointer on the desktop; false when it cannot be asked.
-  bool DesktopPointer(int32_t& X, int32_t& Y);
+  // Where the pointer is, on the desktop and in the client area; false when it cannot be asked.
+  bool QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX, int32_t& ClientY);
   // Into or out of desktop full screen. SDL puts the pointer back at its old window
   // coordinates in the changed window; we put it back where it was on the desktop.
   int SetFullScreen(bool On);
