@@ -10,6 +10,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Presentation.h"
+#include "platform/Scaler.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -308,7 +309,8 @@ void TSdlSystem::MakeWindow(const std::string& Title) {
     // software one, unless it names another), and SDL_FRAMEBUFFER_ACCELERATION overrides the
     // hint.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_getenv("SDL_RENDER_DRIVER")) {
+    // Our scaler in plain C++ (no SSE2 or AVX2 here) is slower than SDL's own stretch.
+    if (SDL_getenv("SDL_RENDER_DRIVER") || BestScalerPath() == TScalerPath::Scalar) {
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     } else {
       FDirect = true;
