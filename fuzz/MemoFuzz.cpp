@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "harness/Utf8.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Exception.h"
@@ -54,31 +55,6 @@ std::string LinesAsLF(std::string_view Bytes) {
 void WriteScratchFile(std::string_view Bytes) {
   std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
   out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-}
-
-// One character of strict UTF-8 (shortest form, no surrogates) taken off the front of Text.
-std::optional<char32_t> TakeUtf8(std::string_view& Text) {
-  if (Text.empty()) return std::nullopt;
-  const auto byte = [&](size_t I) { return static_cast<uint8_t>(Text[I]); };
-  size_t length = 1;
-  char32_t c = byte(0), least = 0;
-  if (byte(0) >= 0xF0 && byte(0) <= 0xF4) {
-    length = 4, c = byte(0) & 0x07, least = 0x10000;
-  } else if ((byte(0) & 0xF0) == 0xE0) {
-    length = 3, c = byte(0) & 0x0F, least = 0x800;
-  } else if ((byte(0) & 0xE0) == 0xC0) {
-    length = 2, c = byte(0) & 0x1F, least = 0x80;
-  } else if (byte(0) >= 0x80) {
-    return std::nullopt;
-  }
-  if (Text.size() < length) return std::nullopt;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  Text.remove_prefix(length);
-  return c;
 }
 
 // The message refusing Text: "'QUOTE' is not a valid integer value", QUOTE valid UTF-8 of
