@@ -168,11 +168,23 @@ SNEZHKI_AVX2 void ConvertRowAVX2(const uint8_t* Src, uint8_t* Dst, ptrdiff_t Wid
   ConvertRowScalar(Src, Dst, x, Width);
 }
 
-// Eight columns from the widened row: one load of 8 pixels, each column's Near and Far picked
-// from them, and Near + (((Far - Near) * (256 - w) + 128) >> 8) per channel, which is the mix
-// of the scalar path: mulhrs by (256 - w) << 7 rounds exactly so, and 256 - w stays below 256.
+// Near + (((Far - Near) * (256 - w) + 128) >> 8) per channel, which is the mix of the scalar
+// path: mulhrs by FarWeight = (256 - w) << 7 rounds exactly so, and 256 - w stays below 256.
 // Blue and red are mixed in the low bytes of 16-bit lanes, green (and the zero top byte) in
 // the high ones.
+SNEZHKI_AVX2 __m256i MixAVX2(__m256i Near, __m256i Far, __m256i FarWeight) {
+  const __m256i low = _mm256_set1_epi16(0x00FF);
+  const __m256i nbr = _mm256_and_si256(Near, low);
+  const __m256i ng = _mm256_srli_epi16(Near, 8);
+  const __m256i br = _mm256_add_epi16(
+      nbr, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_and_si256(Far, low), nbr), FarWeight));
+  const __m256i g =
+      _mm256_add_epi16(ng, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_srli_epi16(Far, 8), ng), FarWeight));
+  return _mm256_or_si256(br, _mm256_slli_epi16(g, 8));
+}
+
+// Eight columns from the widened row: one load of 8 pixels, each column's Near and Far picked
+// from them, then mixed.
 SNEZHKI_AVX2 __m256i ScaledGroupAVX2(const uint32_t* Wide, int32_t Base, const int32_t* Near,
                                      const int32_t* Far, const uint32_t* FarWeights) {
   const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Wide + Base));
@@ -180,15 +192,7 @@ SNEZHKI_AVX2 __m256i ScaledGroupAVX2(const uint32_t* Wide, int32_t Base, const i
       _mm256_permutevar8x32_epi32(window, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Near)));
   const __m256i f =
       _mm256_permutevar8x32_epi32(window, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Far)));
-  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(FarWeights));
-  const __m256i low = _mm256_set1_epi16(0x00FF);
-  const __m256i nbr = _mm256_and_si256(n, low);
-  const __m256i ng = _mm256_srli_epi16(n, 8);
-  const __m256i br =
-      _mm256_add_epi16(nbr, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_and_si256(f, low), nbr), w));
-  const __m256i g =
-      _mm256_add_epi16(ng, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_srli_epi16(f, 8), ng), w));
-  return _mm256_or_si256(br, _mm256_slli_epi16(g, 8));
+  return MixAVX2(n, f, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(FarWeights)));
 }
 
 SNEZHKI_AVX2 void ScaleRowAVX2(const uint32_t* Wide, const int32_t* Base, const int32_t* Near,
@@ -206,24 +210,15 @@ SNEZHKI_AVX2 void ScaleRowAVX2(const uint32_t* Wide, const int32_t* Base, const 
   }
 }
 
-// Down the column the same way: t + (((b - t) * (256 - w) + 128) >> 8), blue and red in the
-// low bytes of 16-bit lanes, green in the high ones.
+// Down the column the same way, the top row near, the bottom one far.
 SNEZHKI_AVX2 void BlendRowAVX2(const uint8_t* Top, const uint8_t* Bottom, int32_t Weight, uint8_t* Dst,
                                ptrdiff_t Width) {
   const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>((256 - Weight) << 7));
-  const __m256i low = _mm256_set1_epi16(0x00FF);
   ptrdiff_t x = 0;
   for (; x + 8 <= Width; x += 8) {
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Top + 4 * x));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Bottom + 4 * x));
-    const __m256i tbr = _mm256_and_si256(t, low);
-    const __m256i tg = _mm256_srli_epi16(t, 8);
-    const __m256i br =
-        _mm256_add_epi16(tbr, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_and_si256(b, low), tbr), wb));
-    const __m256i g =
-        _mm256_add_epi16(tg, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_srli_epi16(b, 8), tg), wb));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x),
-                        _mm256_or_si256(br, _mm256_slli_epi16(g, 8)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * x), MixAVX2(t, b, wb));
   }
   BlendRowScalar(Top, Bottom, Weight, Dst, x, Width);
 }

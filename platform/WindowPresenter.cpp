@@ -52,13 +52,9 @@ TRect TWindowPresenter::Present(const TSurface& Surface, bool FullScreen, const 
     ConvertRGB565ToXRGB8888(in, Surface.Pitch(), out, Target.Pitch, visible.Width(), visible.Height());
   } else if (visible == shown) {
     // Scaled to fit, as in full screen: the picture lies inside the buffer.
-    if (shown.Width() != FScaledWidth || shown.Height() != FScaledHeight || Surface.Width() != FSourceWidth ||
-        Surface.Height() != FSourceHeight) {
+    if (shown.Width() != FScaler.DstWidth() || shown.Height() != FScaler.DstHeight() ||
+        Surface.Width() != FScaler.SrcWidth() || Surface.Height() != FScaler.SrcHeight()) {
       FScaler.Prepare(Surface.Width(), Surface.Height(), shown.Width(), shown.Height());
-      FScaledWidth = shown.Width();
-      FScaledHeight = shown.Height();
-      FSourceWidth = Surface.Width();
-      FSourceHeight = Surface.Height();
     }
     FScaler.Scale(Surface.Bits(), Surface.Pitch(), out, Target.Pitch);
   }

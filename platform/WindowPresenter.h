@@ -32,10 +32,6 @@ class TWindowPresenter {
 
  private:
   TScaler FScaler;
-  int32_t FScaledWidth = 0;
-  int32_t FScaledHeight = 0;
-  int32_t FSourceWidth = 0;
-  int32_t FSourceHeight = 0;
   TPixelTarget FLast;
   TRect FLastShown;
   bool FWhole = true;

@@ -138,15 +138,19 @@ wait_for() {
   done
   return 1
 }
-# quit_game: Esc, then the exit status must be 0.
-quit_game() {
-  xdotool key Escape
+# ends_with_0 CAUSE: the game must end within 10 s of CAUSE, with status 0.
+ends_with_0() {
   for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of Esc"
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of $1"
   local status=0
   wait "$game_pid" || status=$?
   game_pid=
-  [ "$status" -eq 0 ] || fail "the game ended with status $status after Esc"
+  [ "$status" -eq 0 ] || fail "the game ended with status $status after $1"
+}
+# quit_game: Esc, then the exit status must be 0.
+quit_game() {
+  xdotool key Escape
+  ends_with_0 Esc
   log "Esc ended the game with status 0"
 }
 
@@ -343,12 +347,7 @@ log "60 round trips left the window at $placed and the pointer at 640,512 ($out/
 snapshot() { find "$data4" -type f -exec md5sum {} + | sort; }
 before_close=$(snapshot)
 xdotool windowclose "$(game_window)"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of its window being destroyed"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the game ended with status $status when its window was destroyed"
+ends_with_0 "its window being destroyed"
 [ ! -s "$game_log" ] || fail "the game wrote when its window was destroyed: $(cat "$game_log")"
 [ "$(snapshot)" = "$before_close" ] || fail "closing from outside wrote: $(snapshot)"
 log "a window destroyed from outside ended the game with status 0 and no output"
