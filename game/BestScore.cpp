@@ -45,7 +45,7 @@ void KeepUnreadableFile(const std::string& Path) {
 
 }  // namespace
 
-std::string BestScorePath() { return UserDataHome() + "/Kivro/snow.bmp"; }
+std::string BestScorePath() { return UserDataFile("Kivro", "snow.bmp"); }
 
 void LoadBestScore(TMemo& Memo1) {
   const std::string path = BestScorePath();
@@ -74,7 +74,9 @@ TBestScoreSave SaveBestScore(TMemo& Memo1, int32_t N) {
   const std::string path = BestScorePath();
   // Another copy of the game may have saved a higher score since we loaded ours; read the
   // file again while no other copy can replace it, so that a lower score never overwrites it.
-  const TFolderLock lock(std::filesystem::path(path).parent_path().string());
+  // A copy that hangs with the lock held must not stop this one: after a short wait it saves
+  // as it would where no lock can be had.
+  const TFolderLock lock(std::filesystem::path(path).parent_path().string(), kBestScoreLockWait);
   try {
     Memo1.LoadFromFile(path);
     const int32_t stored = ScoreFromMemo(Memo1);

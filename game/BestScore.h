@@ -1,5 +1,5 @@
 // The best-score file: one decimal number in $XDG_DATA_HOME/Kivro/snow.bmp
-// (~/.local/share/Kivro/snow.bmp when XDG_DATA_HOME is unset or empty). Despite the
+// (~/.local/share/Kivro/snow.bmp when XDG_DATA_HOME is unset, empty or relative). Despite the
 // name it is plain text. The text passes through the form's hidden memo Memo1.
 //
 // A file that cannot be read or does not hold a number is never lost: the save that first
@@ -11,13 +11,18 @@
 // a higher one that the other copy wrote since our start (see SaveBestScore).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "platform/Memo.h"
 
-// The file's full path, from the environment at the time of the call.
+// The file's full path, from the environment at the time of the call. Throws EFCreateError
+// when the user has no home folder to keep it in.
 std::string BestScorePath();
+
+// How long a save waits for another copy of the game to finish its own.
+inline constexpr std::chrono::milliseconds kBestScoreLockWait{2000};
 
 // Sets BestScore from the file, creating the folder and a file holding "0" when there is
 // none. Throws EFOpenError, EFCreateError, EWriteError or EConvertError (messages quote the
@@ -28,10 +33,10 @@ void LoadBestScore(TMemo& Memo1);
 
 // Replaces the file's content with N in decimal (the folder is not created here), unless the
 // file already holds a score of N or more: another copy of the game, running beside this one,
-// may have written it since our start. Copies take turns through a lock on the folder (a
-// folder that cannot be locked is saved to all the same) and the file is read again under it,
-// by the rules of loading. Answers the score the file holds afterwards, N or the one found,
-// which is what BestScore should become, and whether the file was written. Throws
+// may have written it since our start. Copies take turns through a lock on the folder (one
+// that cannot be had within kBestScoreLockWait is done without) and the file is read again
+// under it, by the rules of loading. Answers the score the file holds afterwards, N or the
+// one found, which is what BestScore should become, and whether the file was written. Throws
 // EFCreateError or EWriteError; the file then keeps its previous content.
 struct TBestScoreSave {
   int32_t Stored;  // the score in the file now

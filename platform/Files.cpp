@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/Exception.h"
 
@@ -245,22 +247,32 @@ void RenameFile(const std::string& OldPath, const std::string& NewPath) {
 }
 
 std::string UserDataHome() {
+  // The base directory rules: a relative path in these variables is invalid and ignored.
+  auto absolute = [](const char* Folder) { return Folder && Folder[0] == '/'; };
   std::string folder;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); absolute(xdg)) {
     folder = xdg;
   } else {
     const char* home = std::getenv("HOME");
-    if (home && *home) {
-      folder = home;
-    } else if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
-      folder = user->pw_dir;
+    if (!(home && *home)) {
+      const struct passwd* user = ::getpwuid(::getuid());
+      home = user ? user->pw_dir : nullptr;
     }
+    if (!(home && *home)) return {};
+    folder = home;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     folder += "/.local/share";
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
+}
+
+std::string UserDataFile(const std::string& Folder, const std::string& Name) {
+  const std::string home = UserDataHome();
+  if (home.empty())
+    throw EFCreateError("Cannot create file \"~/.local/share/" + Folder + "/" + Name +
+                        "\". There is no home folder: HOME is not set and the user has none");
+  return home + "/" + Folder + "/" + Name;
 }
 
 std::string OSErrorDescription(int ErrorCode) {
@@ -309,18 +321,25 @@ void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, cons
   });
 }
 
-TFolderLock::TFolderLock(const std::string& Path) {
+TFolderLock::TFolderLock(const std::string& Path, std::chrono::milliseconds MaxWait) {
   int handle = ::open(Path.empty() ? "." : Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return;
-  int result;
-  do {
-    result = ::flock(handle, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    ::close(handle);
-    return;
+  // flock(2) either waits without a limit or not at all, so a held lock is asked again after
+  // short pauses that grow to a few hundredths of a second, until MaxWait is up.
+  const auto deadline = std::chrono::steady_clock::now() + MaxWait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
+      FHandle = handle;
+      return;
+    }
+    if (errno == EINTR) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (errno != EWOULDBLOCK || now >= deadline) break;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(32));
   }
-  FHandle = handle;
+  ::close(handle);
 }
 
 TFolderLock::~TFolderLock() {

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -52,9 +53,16 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
 // naming NewPath when it fails.
 void RenameFile(const std::string& OldPath, const std::string& NewPath);
 
-// The folder for a user's data files: $XDG_DATA_HOME, or ~/.local/share when that is unset or
-// empty. No trailing slash.
+// The folder for a user's data files: $XDG_DATA_HOME, or ~/.local/share when that is unset,
+// empty or relative (a relative one would depend on the folder the program was started
+// from). No trailing slash. Empty when there is no home folder to put it in: no usable
+// XDG_DATA_HOME, no HOME and no home in the user database.
 std::string UserDataHome();
+
+// The full path of the file Name in the folder Folder of UserDataHome(). Throws EFCreateError
+// naming the file under ~/.local/share when there is no home folder, rather than putting it
+// under the root folder.
+std::string UserDataFile(const std::string& Folder, const std::string& Name);
 
 // The system's description of an errno value, without trailing blanks or full stops.
 std::string OSErrorDescription(int ErrorCode);
@@ -74,12 +82,13 @@ void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, cons
 // that programs sharing a file in that folder take turns at reading and replacing it. The
 // folder itself is locked, so no lock file appears beside the shared one. The lock belongs
 // to this object's own opening of the folder: another opening, in this program or another,
-// waits for it. Where the folder cannot be opened or locked (missing, or on a file system
-// without flock) nothing is held and Held() is false: taking turns is a courtesy, and work
-// that needs the folder meets its own error.
+// waits for it, but at most MaxWait. Where the folder cannot be opened or locked (missing,
+// on a file system without flock, or held longer than MaxWait by a copy that hangs) nothing
+// is held and Held() is false: taking turns is a courtesy, and work that needs the folder
+// meets its own error.
 class TFolderLock {
  public:
-  explicit TFolderLock(const std::string& Path);
+  TFolderLock(const std::string& Path, std::chrono::milliseconds MaxWait);
   ~TFolderLock();
   TFolderLock(const TFolderLock&) = delete;
   TFolderLock& operator=(const TFolderLock&) = delete;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +46,37 @@ TEST_F(BestScoreFile, PathFollowsXdgDataHome) {
     ::unsetenv("HOME");
   EXPECT_EQ(fromHome, Root + "/.local/share/Kivro/snow.bmp");
   EXPECT_EQ(fromHomeUnset, Root + "/.local/share/Kivro/snow.bmp");
+}
+
+// A user with no home at all (no HOME, none in the user database) gets the usual error box
+// naming the cause, and nothing is written under the root folder. The child takes a user id
+// that the database does not know, which only root can do.
+TEST_F(BestScoreFile, WithoutAnyHomeTheStartReportsIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can take a user id without a home";
+  uid_t stranger = 54321;
+  while (::getpwuid(stranger)) ++stranger;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    if (::setuid(stranger) != 0) ::_exit(10);
+    if (!UserDataHome().empty()) ::_exit(11);
+    try {
+      TMemo memo1;
+      LoadBestScore(memo1);
+    } catch (const EFCreateError& e) {
+      const bool told = e.Message ==
+                        "Cannot create file \"~/.local/share/Kivro/snow.bmp\". There is no home folder: "
+                        "HOME is not set and the user has none";
+      ::_exit(told && BestScore == 0 ? 0 : 12);
+    }
+    ::_exit(13);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no setuid, 11: a data folder, 12: another message, 13: no error";
 }
 
 TEST_F(BestScoreFile, FirstRunCreatesFoldersAndZero) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +21,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class Match : public TempDataHome {
  protected:
@@ -155,35 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TOtherCopyCase{"Removed", std::nullopt, true, "300", 300, FileOnly}),
     [](const ::testing::TestParamInfo<TOtherCopyCase>& Info) { return std::string(Info.param.Name); });
 
-// Whether /proc/locks shows Process holding a flock, or waiting for one, so that a test can
-// tell a process blocked on a lock from one that has not got there yet without guessing at
-// times.
-bool ShowsFlock(pid_t Process, bool Waiting) {
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    std::istringstream fields(line);
-    std::string number, kind, mode, access;
-    pid_t owner = 0;
-    fields >> number >> kind;
-    const bool waiting = kind == "->";
-    if (waiting) fields >> kind;
-    if (fields >> mode >> access >> owner && kind == "FLOCK" && waiting == Waiting && owner == Process)
-      return true;
-  }
-  return false;
-}
-
 // Two programs for real: this one holds the folder lock and writes 580 as the other copy,
 // while a child process, which read 0 at its start, ends its match with 70. The child waits
 // for the lock, then finds 580 and keeps it.
 TEST_F(Match, SecondProgramWaitsForTheLockAndKeepsTheHigherScore) {
   StartUp("0");
-  {
-    const TFolderLock lock(Folder());
-    ASSERT_TRUE(lock.Held());
-    if (!ShowsFlock(::getpid(), false)) GTEST_SKIP() << "/proc/locks does not show who holds a lock";
-  }
   StartMatch();
   TimeLeft = 0;
   Score = 70;
@@ -212,19 +189,15 @@ TEST_F(Match, SecondProgramWaitsForTheLockAndKeepsTheHigherScore) {
   ::close(answer[1]);
 
   {
-    const TFolderLock lock(Folder());
+    const TFolderLock lock(Folder(), 0ms);
     ASSERT_TRUE(lock.Held());
     ASSERT_EQ(::write(go[1], "g", 1), 1);
-    bool exited = false;
-    while (!ShowsFlock(child, true)) {
-      int status = 0;
-      if (::waitpid(child, &status, WNOHANG) == child) {
-        exited = true;
-        break;
-      }
-      std::this_thread::yield();
-    }
-    EXPECT_FALSE(exited) << "the child saved without waiting for the lock";
+    // Well inside the child's limit: a child that did not wait would have saved its 70 by
+    // now and ended.
+    std::this_thread::sleep_for(kBestScoreLockWait / 4);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the child ended while the lock was held";
+    EXPECT_EQ(Get(File()), "0") << "the child saved without waiting for the lock";
     Put(File(), "580");  // the other copy's save, made while it holds the lock
   }
 

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,12 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/ScratchFolder.h"
@@ -378,7 +381,7 @@ TEST(OSErrorDescription, HasNoTrailingBlanksOrFullStops) {
   }
 }
 
-TEST(UserDataHome, FollowsXdgDataHomeThenHome) {
+TEST(UserDataHome, FollowsAnAbsoluteXdgDataHomeThenHome) {
   struct {
     const char* Xdg;  // nullptr: unset
     const char* Expected;
@@ -387,12 +390,27 @@ TEST(UserDataHome, FollowsXdgDataHomeThenHome) {
       {"/data/xdg/", "/data/xdg"},
       {"", "/home/snow/.local/share"},
       {nullptr, "/home/snow/.local/share"},
+      // Relative: it would follow the folder the game was started from, so it is ignored.
+      {"data", "/home/snow/.local/share"},
+      {"./data", "/home/snow/.local/share"},
+      {"~/data", "/home/snow/.local/share"},
   };
   TScopedEnv home("HOME", "/home/snow");
   for (const auto& c : cases) {
     TScopedEnv xdg("XDG_DATA_HOME", c.Xdg);
     EXPECT_EQ(UserDataHome(), c.Expected) << (c.Xdg ? c.Xdg : "(unset)");
+    EXPECT_EQ(UserDataFile("Kivro", "snow.bmp"), std::string(c.Expected) + "/Kivro/snow.bmp");
   }
+}
+
+// Without HOME the user database gives the home folder. (A user without one there gets no
+// data folder at all: BestScoreFile.WithoutAnyHomeTheStartReportsIt.)
+TEST(UserDataHome, WithoutHomeTheUserDatabaseGivesIt) {
+  TScopedEnv home("HOME", nullptr);
+  TScopedEnv xdg("XDG_DATA_HOME", "relative");
+  const struct passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(UserDataHome(), std::string(user->pw_dir) + "/.local/share");
 }
 
 TEST_F(FilesTest, MemoLoadsUpToZeroByteWithCrLfBreaks) {
@@ -571,19 +589,21 @@ bool OthersMayLock(const std::string& Path) {
   return locked;
 }
 
+using namespace std::chrono_literals;
+
 TEST_F(FilesTest, FolderLockKeepsOthersOutUntilItEnds) {
   const std::string folder = At("shared");
   fs::create_directory(folder);
   Put(folder + "/snow.bmp", "120");
   {
-    const TFolderLock lock(folder);
+    const TFolderLock lock(folder, 0ms);
     EXPECT_TRUE(lock.Held());
     EXPECT_FALSE(OthersMayLock(folder));
     EXPECT_EQ(Names(folder), std::vector<std::string>{"snow.bmp"}) << "no lock file beside";
   }
   EXPECT_TRUE(OthersMayLock(folder));
   {
-    const TFolderLock again(folder);  // and it can be taken again
+    const TFolderLock again(folder, 0ms);  // and it can be taken again
     EXPECT_FALSE(OthersMayLock(folder));
   }
 }
@@ -592,10 +612,32 @@ TEST_F(FilesTest, FolderLockThatCannotBeTakenHoldsNothing) {
   Put(At("plain"), "x");
   const std::string cannot[] = {At("missing"), At("plain")};
   for (const std::string& path : cannot) {
-    const TFolderLock lock(path);
+    const TFolderLock lock(path, 1000ms);
     EXPECT_FALSE(lock.Held()) << path;
   }
   EXPECT_EQ(Names(Root), std::vector<std::string>{"plain"});
+}
+
+// A lock that another opening keeps is waited for, but only so long: then nothing is held,
+// and the other keeps its lock. One that is let go during the wait is taken.
+TEST_F(FilesTest, FolderLockWaitsForAnotherAtMostItsLimit) {
+  std::optional<TFolderLock> other(std::in_place, Root, 0ms);
+  ASSERT_TRUE(other->Held());
+  for (const auto wait : {0ms, 1ms, 150ms}) {
+    const auto start = std::chrono::steady_clock::now();
+    const TFolderLock lock(Root, wait);
+    EXPECT_FALSE(lock.Held()) << wait.count();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, wait);
+    EXPECT_FALSE(OthersMayLock(Root)) << "the other still holds it";
+  }
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(50ms);
+    other.reset();
+  });
+  const TFolderLock lock(Root, 60s);
+  letGo.join();
+  EXPECT_TRUE(lock.Held());
+  EXPECT_FALSE(OthersMayLock(Root));
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // The whole game as a player meets it: the real form on the headless desktop, driven by
 // short replays with a fixed seed, each in an empty data folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -267,6 +274,72 @@ TEST_F(WholeGame, ThrowAtTheBottomEdgeIsNeverDrawnAndMeetsNothing) {
     EXPECT_EQ(Score, 0);
     EXPECT_FALSE(snowman->IsHit);
   }
+}
+
+// Another copy of the game, hung while it holds the lock on Folder: a child process that
+// takes the lock and keeps it until this object ends (or a minute has passed, so that a
+// save that waits for it without a limit fails the test rather than hanging it).
+class THungCopy {
+ public:
+  explicit THungCopy(const std::string& Folder) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(FRelease) != 0) return;
+    FChild = ::fork();
+    if (FChild == 0) {
+      ::close(FRelease[1]);
+      const int folder = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY);
+      const bool locked = folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+      if (::write(ready[1], locked ? "y" : "n", 1) != 1) ::_exit(1);
+      pollfd release{FRelease[0], POLLIN, 0};
+      ::poll(&release, 1, 60000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(FRelease[0]);
+    char answer = 0;
+    FLocked = FChild > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    ::close(ready[0]);
+  }
+  ~THungCopy() {
+    ::close(FRelease[1]);
+    if (FChild > 0) ::waitpid(FChild, nullptr, 0);
+  }
+  THungCopy(const THungCopy&) = delete;
+  THungCopy& operator=(const THungCopy&) = delete;
+  bool Locked() const { return FLocked; }
+  // Whether the child still runs, and so still holds the lock.
+  bool Running() const { return FChild > 0 && ::waitpid(FChild, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t FChild = -1;
+  int FRelease[2] = {-1, -1};
+  bool FLocked = false;
+};
+
+// The match ends while another copy hangs with the folder lock held, and never lets go. The
+// save waits for it no longer than its limit, then saves all the same, and the frames go on.
+TEST_F(WholeGame, ALockNobodyFreesDelaysTheSaveOnlyBriefly) {
+  Start(MatchUnderWay);
+  Play("move 404 56\ndown 404 56 right\nup 404 56 right\n");
+  for (int32_t move = 1; move <= 12; ++move) NextFrame();
+  ASSERT_EQ(Score, 10);
+
+  const THungCopy other(DataHome.Folder());
+  ASSERT_TRUE(other.Locked());
+  const auto start = std::chrono::steady_clock::now();
+  Play("jump 1000 55\n");  // the match runs out, and its last tick saves
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const auto waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(waited).count();
+  std::cout << "the match end took " << waitedMs << " ms with the lock held\n";
+
+  EXPECT_TRUE(AttractMode);
+  EXPECT_EQ(BestScore, 10);
+  EXPECT_EQ(ReadWholeFile(BestScorePath()), "10");
+  EXPECT_TRUE(Player->System.Errors.empty());
+  EXPECT_GE(waited, kBestScoreLockWait) << "it took its turn politely first";
+  EXPECT_LT(waited, kBestScoreLockWait * 10) << "it did not wait for the other copy to end";
+  EXPECT_TRUE(other.Running());
+  for (int32_t frame = 1; frame <= 5; ++frame) NextFrame();
 }
 
 }  // namespace
