@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <map>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "platform/FontFiles.h"
 
 namespace {
 
@@ -32,29 +32,10 @@ struct TFontCloser {
 };
 using TFontPtr = std::unique_ptr<TTF_Font, TFontCloser>;
 
-struct TPatternDestroyer {
-  void operator()(FcPattern* Pattern) const { FcPatternDestroy(Pattern); }
-};
-using TPatternPtr = std::unique_ptr<FcPattern, TPatternDestroyer>;
-
-struct TLangSetDestroyer {
-  void operator()(FcLangSet* LangSet) const { FcLangSetDestroy(LangSet); }
-};
-
-struct TConfigDestroyer {
-  void operator()(FcConfig* Config) const { FcConfigDestroy(Config); }
-};
-using TConfigPtr = std::unique_ptr<FcConfig, TConfigDestroyer>;
-
 struct TSurfaceFreer {
   void operator()(SDL_Surface* Surface) const { SDL_FreeSurface(Surface); }
 };
 using TSdlSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFreer>;
-
-struct TFaceFile {
-  std::string File;
-  int Index = 0;
-};
 
 struct TOpenFont {
   TFaceFile Face;
@@ -80,40 +61,6 @@ struct TRenderedText {
   uint64_t LastUse = 0;
 };
 
-TFaceFile MatchFace(FcConfig* Config, const std::string& Name) {
-  TPatternPtr pattern(FcPatternCreate());
-  if (!pattern) throw Exception("Out of memory while looking for the font \"" + Name + "\"");
-  const auto* family = reinterpret_cast<const FcChar8*>(Name.c_str());
-  FcPatternAddString(pattern.get(), FC_FAMILY, family);
-  // Without this, a missing casual face falls to the "cursive" faces, which are script faces
-  // that a 16-pixel number line cannot afford.
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  // The game writes Russian: a face without Cyrillic would show boxes.
-  const auto* russian = reinterpret_cast<const FcChar8*>("ru");
-  if (const FcCharSet* letters = FcLangGetCharSet(russian)) {
-    FcPatternAddCharSet(pattern.get(), FC_CHARSET, letters);
-  }
-  std::unique_ptr<FcLangSet, TLangSetDestroyer> langs(FcLangSetCreate());
-  if (langs) {
-    FcLangSetAdd(langs.get(), russian);
-    FcPatternAddLangSet(pattern.get(), FC_LANG, langs.get());
-  }
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(Config, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-
-  FcResult result = FcResultNoMatch;
-  TPatternPtr match(FcFontMatch(Config, pattern.get(), &result));
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) {
-    throw Exception("No font found for \"" + Name + "\"; install a font such as DejaVu Sans");
-  }
-  TFaceFile face;
-  face.File = reinterpret_cast<const char*>(file);
-  if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.Index) != FcResultMatch) face.Index = 0;
-  return face;
-}
-
 uint8_t Widen5(uint32_t V) { return static_cast<uint8_t>((V << 3) | (V >> 2)); }
 uint8_t Widen6(uint32_t V) { return static_cast<uint8_t>((V << 2) | (V >> 4)); }
 
@@ -132,9 +79,8 @@ int32_t TFont::PixelSize() const {
 struct TCanvas::TImpl {
   // Declared first so that it ends last, after every font is closed.
   std::optional<TTtfSession> Ttf;
-  // A configuration of our own rather than fontconfig's process-wide one, which is never
-  // given back and which leak checkers rightly report.
-  TConfigPtr FontConfig;
+  // Made at the first text, so that a canvas that writes nothing never reads the fonts.
+  std::unique_ptr<TFontFinder> Finder;
   std::map<std::string, TFaceFile, std::less<>> Faces;
   std::vector<TOpenFont> OpenFonts;
   std::vector<TFontChoice> Choices;
@@ -146,12 +92,9 @@ struct TCanvas::TImpl {
   const TFaceFile& FindFace(std::string_view Name) {
     auto it = Faces.find(Name);
     if (it == Faces.end()) {
-      if (!FontConfig) {
-        FontConfig.reset(FcInitLoadConfigAndFonts());
-        if (!FontConfig) throw Exception("Cannot read the font configuration");
-      }
+      if (!Finder) Finder = CreateFontFinder();
       std::string name(Name);
-      it = Faces.emplace(name, MatchFace(FontConfig.get(), name)).first;
+      it = Faces.emplace(name, Finder->Find(name)).first;
     }
     return it->second;
   }

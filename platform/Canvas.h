@@ -9,11 +9,11 @@
 //   Canvas.TextOut(300, 0, "Счёт: 10");
 //   Canvas.Close();
 //
-// Text is UTF-8, rasterised anti-aliased with SDL_ttf from the face that fontconfig finds for
-// Font.Name, and clipped to the surface. Every text the game writes is Russian, so the face
-// must cover the Russian alphabet: when the named family is missing (or lacks Cyrillic),
-// fontconfig's best sans-serif with Cyrillic stands in. Raises Exception when no face at all
-// can be found or opened.
+// Text is UTF-8, rasterised anti-aliased with SDL_ttf from the face that the system's font
+// finder (platform/FontFiles.h) gives for Font.Name, and clipped to the surface. Every text the
+// game writes is Russian, so the face must cover the Russian alphabet: when the named family
+// is missing (or lacks Cyrillic), the system's best face with Cyrillic stands in. Raises Exception when no
+// face at all can be found or opened.
 //
 // Make one canvas and keep it across frames: a face is looked up and opened once per name and
 // size, and the last few rendered strings are kept, so text that does not change from frame to
@@ -75,7 +75,7 @@ class TCanvas {
   void TextOut(int32_t X, int32_t Y, std::string_view Utf8);
   // The cell Utf8 occupies with the current font.
   TTextSize TextExtent(std::string_view Utf8);
-  // The font file fontconfig chose for Name, for tools that want to say which face is used.
+  // The font file chosen for Name, for tools that want to say which face is used.
   std::string FontFile(std::string_view Name);
 
   // Faces opened and strings rasterised since the canvas was made.

@@ -1,0 +1,23 @@
+// Where the face for a font name lives on this system: a font file, and the face's index in
+// it (a collection holds several). Every text the game writes is Russian, so the face must
+// have Cyrillic letters: where the named face is missing or has none, the system's best
+// face that has them stands in.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct TFaceFile {
+  std::string File;  // UTF-8
+  int Index = 0;
+};
+
+class TFontFinder {
+ public:
+  virtual ~TFontFinder() = default;
+  // Raises Exception when no face at all can be found.
+  virtual TFaceFile Find(const std::string& Name) = 0;
+};
+
+// The finder of this system: fontconfig on Linux, the system's font folders on Windows.
+std::unique_ptr<TFontFinder> CreateFontFinder();
