@@ -12,8 +12,8 @@
 // Text is UTF-8, rasterised anti-aliased with SDL_ttf from the face that the system's font
 // finder (platform/FontFiles.h) gives for Font.Name, and clipped to the surface. Every text the
 // game writes is Russian, so the face must cover the Russian alphabet: when the named family
-// is missing (or lacks Cyrillic), the system's best face with Cyrillic stands in. Raises Exception when no
-// face at all can be found or opened.
+// is missing (or lacks Cyrillic), the system's best face with Cyrillic stands in. Raises
+// Exception when no face at all can be found or opened.
 //
 // Make one canvas and keep it across frames: a face is looked up and opened once per name and
 // size, and the last few rendered strings are kept, so text that does not change from frame to
