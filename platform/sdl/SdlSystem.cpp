@@ -609,8 +609,13 @@ bool TSdlSystem::PresentRendered(const TSurface& Surface) {
 }
 
 void TSdlSystem::ShowError(const std::string& Title, const std::string& Text) {
-  const std::string shown = FitToMessageBox(Text, MessageBoxDesktopWidth(FWindow));
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), shown.c_str(), FWindow) != 0) {
+  // SDL centres the box on the window it belongs to. The window made early for the icon is
+  // hidden and 800 x 600 whatever the desktop's size, so a box over it is put partly beside
+  // a smaller desktop; without a window SDL centres it on the first display, where the
+  // hidden window also lies.
+  SDL_Window* owner = FWindow && !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_HIDDEN) ? FWindow : nullptr;
+  const std::string shown = FitToMessageBox(Text, MessageBoxDesktopWidth(owner));
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), shown.c_str(), owner) != 0) {
     std::fprintf(stderr, "%s\n", Text.c_str());
   }
 }
