@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cstdio>
 
 #include "platform/Exception.h"
+#include "platform/MessageLines.h"
 #include "platform/Presentation.h"
 #include "platform/Scaler.h"
 #include "platform/sdl/SdlBackend.h"
@@ -80,6 +82,56 @@ uint16_t VirtualKey(SDL_Keycode Key) {
       if (Key > 0 && Key < 128) return static_cast<uint16_t>(Key);
       return 0;
   }
+}
+
+// SDL's X11 message box draws its text with the X core font set of this name, made in the
+// user's locale, and is as wide as its widest line: it breaks lines only at '\n'.
+constexpr char kMessageBoxFont[] = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
+
+// The width of the desktop the error box comes up on: that of the game's window, or the
+// first one before there is a window (SDL centres the box on either). 0 when SDL cannot tell.
+int32_t MessageBoxDesktopWidth(SDL_Window* Window) {
+  int index = Window ? SDL_GetWindowDisplayIndex(Window) : 0;
+  if (index < 0) index = 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(index, &usable) == 0) return usable.w;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(index, &mode) == 0) return mode.w;
+  return 0;
+}
+
+// Text with its lines broken so that SDL's X11 message box fits on a desktop DesktopWidth
+// pixels wide (FitMessageToDesktop), every character measured in the box's own font set.
+// Text as it is when there is no X display or no such font set: then the box is not SDL's
+// X11 one (a system box breaks its lines itself), or none comes up.
+std::string FitToMessageBox(const std::string& Text, int32_t DesktopWidth) {
+  if (DesktopWidth <= 0) return Text;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return Text;
+  // The locale decides which fonts the set is made of: in a UTF-8 one "…" comes from a wider
+  // font than Latin and Cyrillic letters. SDL makes the box's set in the user's locale; the
+  // game runs in the "C" locale, so the user's stands in while the set is made and used, and
+  // the game's own comes back after. No other thread of the game runs to notice.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string gameLocale = current ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  char** missing = nullptr;
+  int missingCount = 0;
+  char* drawnForMissing = nullptr;
+  std::string shown = Text;
+  if (XFontSet set = XCreateFontSet(display, kMessageBoxFont, &missing, &missingCount, &drawnForMissing)) {
+    const auto width = [set](std::string_view Character) {
+      XRectangle ink, logical;
+      Xutf8TextExtents(set, Character.data(), static_cast<int>(Character.size()), &ink, &logical);
+      return static_cast<int32_t>(logical.width);
+    };
+    shown = FitMessageToDesktop(Text, DesktopWidth, XExtentsOfFontSet(set)->max_logical_extent.height, width);
+    XFreeFontSet(display, set);
+  }
+  if (missing) XFreeStringList(missing);
+  std::setlocale(LC_CTYPE, gameLocale.c_str());
+  XCloseDisplay(display);
+  return shown;
 }
 
 }  // namespace
@@ -557,7 +609,13 @@ bool TSdlSystem::PresentRendered(const TSurface& Surface) {
 }
 
 void TSdlSystem::ShowError(const std::string& Title, const std::string& Text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), Text.c_str(), FWindow) != 0) {
+  // SDL centres the box on the window it belongs to. The window made early for the icon is
+  // hidden and 800 x 600 whatever the desktop's size, so a box over it is put partly beside
+  // a smaller desktop; without a window SDL centres it on the first display, where the
+  // hidden window also lies.
+  SDL_Window* owner = FWindow && !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_HIDDEN) ? FWindow : nullptr;
+  const std::string shown = FitToMessageBox(Text, MessageBoxDesktopWidth(owner));
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), shown.c_str(), owner) != 0) {
     std::fprintf(stderr, "%s\n", Text.c_str());
   }
 }
