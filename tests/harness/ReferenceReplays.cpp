@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
       const fs::path path = folder / (std::string(argv[i]) + ".replay");
       if (!fs::exists(path)) {
-        std::fprintf(stderr, "reference_replays: no %s\n", path.c_str());
+        std::fprintf(stderr, "reference_replays: no %s\n", path.string().c_str());
         return 2;
       }
       named.push_back(path);
@@ -89,11 +89,12 @@ int main(int argc, char** argv) {
     replays = named;
   }
   if (replays.empty()) {
-    std::fprintf(stderr, "reference_replays: no *.replay in %s\n", folder.c_str());
+    std::fprintf(stderr, "reference_replays: no *.replay in %s\n", folder.string().c_str());
     return 2;
   }
   for (const fs::path& replay : replays) {
-    ::testing::RegisterTest("ReferenceReplay", replay.stem().c_str(), nullptr, nullptr, __FILE__, __LINE__,
+    ::testing::RegisterTest("ReferenceReplay", replay.stem().string().c_str(), nullptr, nullptr, __FILE__,
+                            __LINE__,
                             // GoogleTest takes ownership of the test it is handed.
                             [replay]() -> ::testing::Test* { return new ReferenceReplay(replay); });
   }
