@@ -35,3 +35,8 @@ else()
   add_library(Snezhki::X11 INTERFACE IMPORTED)
   target_link_libraries(Snezhki::X11 INTERFACE PkgConfig::X11)
 endif()
+
+# DejaVu Sans (fonts-dejavu-core): the face the Windows program carries beside it, and the one
+# the reference replays draw their score lines with on every machine.
+find_file(SNEZHKI_FALLBACK_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)

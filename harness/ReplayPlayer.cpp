@@ -18,6 +18,12 @@ std::string Num(double Value) {
 
 const char* YesNo(bool Value) { return Value ? "true" : "false"; }
 
+std::string Hex(uint64_t Value) {
+  char buffer[17];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, 16);
+  return std::string(16 - static_cast<size_t>(result.ptr - buffer), '0') + std::string(buffer, result.ptr);
+}
+
 }  // namespace
 
 TReplayPlayer::TReplayPlayer(uint32_t Seed) : Application(System) {
@@ -31,7 +37,16 @@ TReplayPlayer::~TReplayPlayer() = default;
 
 void TReplayPlayer::Turn(uint32_t Milliseconds) {
   System.Advance(Milliseconds);
+  const int32_t before = System.PresentedFrames;
   Application.ProcessMessages(*FForm);
+  // A turn presents one frame at most.
+  if (HashFrames && System.PresentedFrames != before) {
+    const uint64_t frame = FrameHash(System.LastFrame);
+    for (int32_t shift = 0; shift < 64; shift += 8) {
+      FramesHash ^= (frame >> shift) & 0xFF;
+      FramesHash *= 1099511628211ull;
+    }
+  }
 }
 
 void TReplayPlayer::Wait(uint32_t Milliseconds) {
@@ -83,8 +98,9 @@ std::string TReplayPlayer::State() {
     << "best " << BestScore << "\n"
     << "aim " << AimX << " " << AimY << "\n"
     << "closed " << YesNo(FForm->Closed()) << "\n"
-    << "frames " << System.PresentedFrames << "\n"
-    << "errors " << System.Errors.size() << "\n";
+    << "frames " << System.PresentedFrames << "\n";
+  if (HashFrames) s << "frames hash " << Hex(FramesHash) << "\n";
+  s << "errors " << System.Errors.size() << "\n";
   for (const std::string& e : System.Errors) s << "error " << e << "\n";
 
   TSpriteEngine& engine = *FForm->DXSpriteEngine.Engine();
@@ -114,6 +130,7 @@ std::string TReplayPlayer::State() {
 
 std::string PlayReplay(const TReplay& Replay, const TReplayPlayer::TFrameHandler& OnFrame) {
   TReplayPlayer player(Replay.Seed);
+  player.HashFrames = true;
   player.Play(Replay, OnFrame);
   return player.State();
 }

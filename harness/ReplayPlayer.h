@@ -33,6 +33,11 @@ class TReplayPlayer {
 
   THeadlessSystem System;
   TApplication Application;
+  // Whether every frame presented goes into FramesHash, which State() then shows: what tells
+  // two runs' pictures apart, on one system or on two. Off by default, since it reads every
+  // pixel of every frame.
+  bool HashFrames = false;
+  uint64_t FramesHash = 14695981039346656037ull;  // FNV-1a over the frames' own hashes
   TMainForm& Form() { return *FForm; }
 
   // Carries out one command. A "frame" before any frame was presented raises EReplayError.
@@ -45,15 +50,15 @@ class TReplayPlayer {
   void Wait(uint32_t Milliseconds);
 
   // The state as text, for comparison with a reference: the game variables, whether the
-  // form is closed, the frames presented, the error boxes, the sprites by kind, then every
-  // snowman and snowball with its position and own fields, in tree order.
+  // form is closed, the frames presented (and with HashFrames their hash), the error boxes, the sprites by
+  // kind, then every snowman and snowball with its position and own fields, in tree order.
   std::string State();
 
  private:
   std::unique_ptr<TMainForm> FForm;
 };
 
-// Plays a whole replay from its seed and answers the end state.
+// Plays a whole replay from its seed and answers the end state, with the hash of its frames.
 std::string PlayReplay(const TReplay& Replay, const TReplayPlayer::TFrameHandler& OnFrame = {});
 
 // A fingerprint of a frame's pixels (FNV-1a over every row), to tell frames apart cheaply.

@@ -19,5 +19,10 @@ class TFontFinder {
   virtual TFaceFile Find(const std::string& Name) = 0;
 };
 
-// The finder of this system: fontconfig on Linux, the system's font folders on Windows.
+// The finder of this system (CreateSystemFontFinder), unless the environment variable
+// SNEZHKI_FONT_FILE names a face file: then that face stands in for every name, so that the
+// reference replays draw the same pictures on every machine and system.
 std::unique_ptr<TFontFinder> CreateFontFinder();
+
+// fontconfig on Linux, the system's fonts on Windows.
+std::unique_ptr<TFontFinder> CreateSystemFontFinder();

@@ -72,4 +72,4 @@ class TFontconfigFinder : public TFontFinder {
 
 }  // namespace
 
-std::unique_ptr<TFontFinder> CreateFontFinder() { return std::make_unique<TFontconfigFinder>(); }
+std::unique_ptr<TFontFinder> CreateSystemFontFinder() { return std::make_unique<TFontconfigFinder>(); }
