@@ -55,9 +55,12 @@ cat "$work/appstream.log"
 [ "$status" -eq 0 ] && ! grep -q '^[EWI]:' "$work/appstream.log" || fail "appstreamcli validate is not clean"
 
 echo "lintian:"
-# Errors and warnings fail; the info tags it shows (-I) are explained in docs/packaging.md.
+# Errors and warnings fail, and so does any hardening tag, although lintian counts those as
+# info only: the Release build is hardened (cmake/Hardening.cmake). The other info tags it
+# shows (-I) are explained in docs/packaging.md.
 status=0
 lintian -I --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v '^running with root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings"
+! grep -q '^[EWIP]: [^ ]*: hardening-' "$work/lintian.log" || fail "lintian finds the program not hardened"
 echo "check-package: $(basename "$deb") is sound"
