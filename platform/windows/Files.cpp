@@ -339,10 +339,27 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
 
 void ThrowCreateFileError(const std::string& Path, int ErrorCode) { ThrowCreateError(Path, ErrorCode); }
 
+namespace {
+
+// Whether another program holds the file Path open and lets nobody remove or rename it.
+bool InUse(const std::wstring& Path) {
+  THandle file(::CreateFileW(Path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return !file.Valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
 void RenameFile(const std::string& OldPath, const std::string& NewPath) {
-  if (!::MoveFileExW(Widen(OldPath).c_str(), Widen(NewPath).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowCreateError(NewPath, LastError());
+  const std::wstring oldPath = Widen(OldPath);
+  const std::wstring newPath = Widen(NewPath);
+  if (::MoveFileExW(oldPath.c_str(), newPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return;
+  int error = LastError();
+  // Of a file that another program holds open, a move may say no more than "Access is
+  // denied" (wine always does); the player is better told that it is in use.
+  if (error == ERROR_ACCESS_DENIED && (InUse(oldPath) || InUse(newPath))) error = ERROR_SHARING_VIOLATION;
+  ThrowCreateError(NewPath, error);
 }
 
 namespace {
