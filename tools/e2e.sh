@@ -13,8 +13,9 @@
 #   4. a best-score file holding "120" and a line break: the error box comes up, and once
 #      it is closed the game runs normally with a best score of 0;
 #   5. a best-score file of 100 MB (Windows-1251 letters, then digits): the error box comes
-#      up at once with one line of text, Return closes it, a match plays, Esc ends the
-#      program with status 0 and the file is left as it was;
+#      up at once, its text broken into lines that keep it whole on the screen, Return
+#      closes it, a match plays, Esc ends the program with status 0 and the file is left as
+#      it was; on a screen of 640 x 480 its box is whole on the screen too;
 #   6. on a second screen of 1280 x 1024: the first Alt+Enter gives a window of 800 x 600
 #      (frame included) at the top-left corner; moved elsewhere, it stays exactly where it is
 #      through 60 round trips of Alt+Enter at paces from 0.1 s to 0.6 s; the pointer never
@@ -111,6 +112,29 @@ looks_like_match() {
 # than y 13, so only the text can darken these rows.
 best_region=140x13+100+0
 score_region=140x13+300+0
+
+# outer_rect [ID]: a window's outer rectangle, frame included, as WxH+X+Y (the game's window
+# without an ID).
+outer_rect() {
+  local id=${1:-$(game_window)} x y w h l r t b
+  read -r x y w h < <(xwininfo -id "$id" |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+  echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
+}
+# on_screen WxH+X+Y: whether the rectangle lies wholly on the screen.
+on_screen() {
+  local w h x y sw sh
+  IFS='x+' read -r w h x y <<<"$1"
+  read -r sw sh < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ]
+}
+# asked_rect ID: the rectangle a window asked for before the window manager placed it, as
+# WxH+X+Y: the window manager may move a window that would stand partly beside the screen.
+asked_rect() {
+  xprop -id "$1" WM_NORMAL_HINTS | awk '/user specified location:/ {gsub(",", ""); x=$4; y=$5}
+    /user specified size:/ {w=$4; h=$6} END {print w "x" h "+" x "+" y}'
+}
 
 # Window ids by title and class, from the window tree ("Снежки" is the game's title; the
 # error box has the same title and no class).
@@ -222,28 +246,42 @@ log "the next match shows the new best score ($out/second-match.png)"
 quit_game
 [ "$(cat "$file")" = "$best" ] || fail "quitting changed the best-score file to '$(cat "$file")'"
 
-# The error box of a bad best-score file, then the game as it goes on: the box appears
-# within WAIT seconds and is smaller than MAXW x MAXH, carries text and comes before the
-# game's window; Return closes it; the title shows, a click starts a match, and the best
-# score shown is 0. Screenshots are PREFIX-box, PREFIX-title and PREFIX-match.
-box_then_play() {
-  local prefix=$1 maxw=$2 maxh=$3 wait=$4 what=$5
+# The error box of a bad best-score file: it appears within WAIT seconds, whole on the
+# screen where it was put and where SDL asked for it, and lower than MAXH; it carries text
+# and comes before the game's window. The screenshot is PREFIX-box.
+box_shown() {
+  local prefix=$1 maxh=$2 wait=$3 what=$4
   wait_for "$wait" has_error_box || fail "no error box within $wait s for $what"
   sleep 0.5
   box=$(shot "$prefix-box")
   read -r w h < <(xwininfo -id "$(error_box)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  if [ "$w" -ge "$maxw" ] || [ "$h" -ge "$maxh" ]; then fail "the error box is ${w}x${h} ($box)"; fi
+  [ "$h" -lt "$maxh" ] || fail "the error box is ${w}x${h} ($box)"
+  on_screen "$(outer_rect "$(error_box)")" ||
+    fail "the error box at $(outer_rect "$(error_box)") is not whole on the screen ($box)"
+  on_screen "$(asked_rect "$(error_box)")" ||
+    fail "the error box asked for $(asked_rect "$(error_box)"), not whole on the screen ($box)"
   [ -z "$(game_window)" ] || fail "the game window came before the error box was closed ($box)"
   # It carries text: SDL draws light letters on a dark grey box.
   geometry=$(xwininfo -id "$(error_box)" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "+" y}')
   letters=$(convert "$box" -crop "${w}x${h}+$geometry" +repage -fx 'min(r,min(g,b)) > 0.7 ? 1 : 0' \
     -format '%[fx:round(mean*w*h)]' info:)
   [ "$letters" -ge 100 ] || fail "the error box shows no text ($box)"
-  log "error box for $what shown, ${w}x${h} ($box)"
+  log "error box for $what shown, $(outer_rect "$(error_box)") with its frame ($box)"
+}
+# close_box WHAT: Return closes the error box, and the game's window comes.
+close_box() {
   xdotool windowfocus "$(error_box)" 2>/dev/null || true
   xdotool key Return
-  wait_for 5 no_error_box || fail "Return did not close the error box for $what"
-  wait_for 15 has_game_window || fail "no game window after the error box for $what"
+  wait_for 5 no_error_box || fail "Return did not close the error box for $1"
+  wait_for 15 has_game_window || fail "no game window after the error box for $1"
+}
+# box_then_play PREFIX MAXH WAIT WHAT: the error box (box_shown), then the game as it goes on:
+# Return closes the box, the title shows, a click starts a match, and the best score shown
+# is 0. Screenshots are PREFIX-box, PREFIX-title and PREFIX-match.
+box_then_play() {
+  local prefix=$1 what=$4
+  box_shown "$@"
+  close_box "$what"
   title_seen() { looks_like_title "$(shot "$prefix-title")"; }
   wait_for 10 title_seen || fail "no title picture after the error box ($out/$prefix-title.png)"
   xdotool mousemove 400 300 click 1
@@ -261,8 +299,7 @@ data2="$work/data2"
 mkdir -p "$data2/Kivro"
 printf '120\n' >"$data2/Kivro/snow.bmp"
 start_game "$data2" game2
-# The box is a small window in the middle of the screen.
-box_then_play bad-file 800 600 15 "a best-score file holding '120\\n'"
+box_then_play bad-file 600 15 "a best-score file holding '120\\n'"
 quit_game
 [ "$(od -An -c "$data2/Kivro/snow.bmp" | tr -d ' ')" = '120\n' ] ||
   fail "the unreadable best-score file was changed"
@@ -277,31 +314,34 @@ huge="$data3/Kivro/snow.bmp"
 { printf '\357\361'; head -c $((100 * 1024 * 1024 - 2)) /dev/zero | tr '\0' '9'; } >"$huge"
 huge_sum=$(md5sum <"$huge")
 start_game "$data3" game3
-# One line of text. The quote's 100 characters make it wider than this 800-pixel screen
-# (about 980 pixels with the font SDL finds here), but never more than such a line.
-box_then_play huge-file 1400 200 5 "a best-score file of 100 MB"
+# In one line the quote's 100 characters would make the box wider than this 800-pixel
+# screen (977 pixels with the font SDL finds here); it takes two.
+box_then_play huge-file 200 5 "a best-score file of 100 MB"
 quit_game
 [ "$(md5sum <"$huge")" = "$huge_sum" ] || fail "the best-score file of 100 MB was changed"
 [ "$(ls "$data3/Kivro")" = snow.bmp ] || fail "files beside the 100 MB best-score file: $(ls "$data3/Kivro")"
 
+# new_screen SIZE: the X screen and its window manager replaced by a screen of SIZE.
+new_screen() {
+  for pid in $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  for pid in $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
+  mkdir -p "$work/screen-$1"
+  start_x_screen "$1" "$work/screen-$1" || fail "no X screen of $1"
+  log "Xvfb on $DISPLAY at $1 with openbox"
+}
+
+# A screen smaller than the game's window: the box of the same file fits on it as well.
+new_screen 640x480
+start_game "$data3" game3-640
+box_shown huge-file-640 200 5 "a best-score file of 100 MB on a 640x480 screen"
+close_box "a best-score file of 100 MB on a 640x480 screen"
+quit_game
+
 # --- 6. The window: its first place, round trips, the pointer, a close from outside --------
 
 # A desktop larger than the game, where a window has room to go wrong.
-for pid in $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-for pid in $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
-mkdir -p "$work/screen2"
-start_x_screen 1280x1024 "$work/screen2" || fail "no second X screen"
-log "Xvfb on $DISPLAY at 1280x1024 with openbox"
+new_screen 1280x1024
 
-# outer_rect: the game window's outer rectangle, frame included, as WxH+X+Y.
-outer_rect() {
-  local id x y w h l r t b
-  id=$(game_window)
-  read -r x y w h < <(xwininfo -id "$id" |
-    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
-  echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
-}
 pointer() { xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1,\2/p'; }
 is_outer() { [ "$(outer_rect)" = "$1" ]; }
 

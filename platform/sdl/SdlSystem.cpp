@@ -1,9 +1,5 @@
 #include "platform/sdl/SdlSystem.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,42 +10,6 @@
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
-
-// Whether OpenGL on this window's X server can reach a graphics device: through DRI3 or DRI2
-// (Mesa, also under XWayland) or NVIDIA's own GLX. Without any of them (Xvfb, VNC servers,
-// some remote desktops) Mesa draws OpenGL on the CPU with llvmpipe, which takes some 200 ms
-// and 90 MB to start and several times the CPU of presenting the picture ourselves.
-// Windows not on X11 are not asked and keep SDL's choice.
-bool HasGraphicsDevice(SDL_Window* Window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
-  int opcode = 0, event = 0, error = 0;
-  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
-    if (XQueryExtension(display, extension, &opcode, &event, &error)) return true;
-  }
-  return false;
-}
-
-// The game's X11 window, which another client may destroy. Xlib reports errors to one
-// process-wide function without any context, so what it needs to know lives here: the window,
-// and whether it is gone. Its default would print the error and end the program with status
-// 1 before the window's end could be handled as a close.
-unsigned long gOwnWindow = 0;
-bool gOwnWindowGone = false;
-XErrorHandler gNextErrorHandler = nullptr;
-
-int OnXError(Display* XDisplay, XErrorEvent* Error) {
-  if (gOwnWindow != 0 && Error->resourceid == gOwnWindow &&
-      (Error->error_code == BadWindow || Error->error_code == BadDrawable)) {
-    gOwnWindowGone = true;
-  }
-  // Once the window is gone, SDL's event handling for it fails step after step (asking for a
-  // parent it no longer has, then using what it did not get): none of that matters any more.
-  if (gOwnWindowGone) return 0;
-  return gNextErrorHandler ? gNextErrorHandler(XDisplay, Error) : 0;
-}
 
 TShiftState ModShift(SDL_Keymod Mod) {
   TShiftState s = 0;
@@ -88,15 +48,6 @@ TSdlSystem::TSdlSystem() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Smooth scaling of the 800 x 600 picture to the screen.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  // Outside a Wayland session only X11 can show us anything; asking Wayland there merely
-  // prints its own complaint.
-  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY")) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  }
-  // Set before SDL's X11 driver starts: it puts its own handler in front, which hands every
-  // error on to this one, and gives this one back when it closes its connections, whose
-  // last errors come only then.
-  if (!gNextErrorHandler) gNextErrorHandler = XSetErrorHandler(OnXError);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     throw EDisplayError(std::string("No display can be opened (") + SDL_GetError() + ")");
   }
@@ -107,22 +58,16 @@ TSdlSystem::TSdlSystem() {
     SDL_Quit();
     throw EDisplayError("No display can be opened (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
   }
-  // The raw X11 events, for the one SDL does not report: the window destroyed by another client.
+  // The window system's raw events, for what SDL does not report (see TWindowSystem).
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 TSdlSystem::~TSdlSystem() {
   DestroyPresentation();
-  if (FXDisplay && gOwnWindowGone) {
-    // SDL hides a window before destroying it and waits for the server to report it unmapped;
-    // of a window that is gone nothing more comes, so the report is put in its way.
-    XEvent unmapped{};
-    unmapped.xunmap.type = UnmapNotify;
-    unmapped.xunmap.event = gOwnWindow;
-    unmapped.xunmap.window = gOwnWindow;
-    XPutBackEvent(static_cast<Display*>(FXDisplay), &unmapped);
+  if (FWindow) {
+    FWindowSystem.BeforeDestroy();
+    SDL_DestroyWindow(FWindow);
   }
-  if (FWindow) SDL_DestroyWindow(FWindow);
   SDL_Quit();
 }
 
@@ -134,9 +79,8 @@ bool TSdlSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
   const uint32_t start = SDL_GetTicks();
   SDL_Event e;
   for (;;) {
-    if (gOwnWindowGone && FXWindow != 0) {
+    if (FWindowSystem.TakeGone()) {
       // Closed from outside, by whatever means: the same end as the close command, once.
-      FXWindow = 0;
       Event = TInputEvent{};
       Event.Kind = TInputEvent::TKind::Quit;
       return true;
@@ -164,26 +108,9 @@ bool TSdlSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
   }
 }
 
-bool TSdlSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX, int32_t& ClientY) {
-  if (!FXDisplay || FXWindow == 0 || gOwnWindowGone) return false;
-  Window root = 0, child = 0;
-  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
-  unsigned int mask = 0;
-  // False when the pointer is on another screen.
-  if (!XQueryPointer(static_cast<Display*>(FXDisplay), FXWindow, &root, &child, &rootX, &rootY, &windowX,
-                     &windowY, &mask)) {
-    return false;
-  }
-  DesktopX = rootX;
-  DesktopY = rootY;
-  ClientX = windowX;
-  ClientY = windowY;
-  return true;
-}
-
 bool TSdlSystem::PointerNow(int32_t& X, int32_t& Y) {
   int32_t desktopX = 0, desktopY = 0, clientX = 0, clientY = 0;
-  if (!QueryPointer(desktopX, desktopY, clientX, clientY)) return false;
+  if (!FWindowSystem.QueryPointer(desktopX, desktopY, clientX, clientY)) return false;
   X = clientX;
   Y = clientY;
   return true;
@@ -200,9 +127,9 @@ TWindowLayout TSdlSystem::CurrentLayout() const {
 
 int TSdlSystem::SetFullScreen(bool On) {
   int32_t x = 0, y = 0, nowX = 0, nowY = 0, clientX = 0, clientY = 0;
-  const bool known = QueryPointer(x, y, clientX, clientY);
+  const bool known = FWindowSystem.QueryPointer(x, y, clientX, clientY);
   const int result = SDL_SetWindowFullscreen(FWindow, On ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (known && QueryPointer(nowX, nowY, clientX, clientY) && (nowX != x || nowY != y))
+  if (known && FWindowSystem.QueryPointer(nowX, nowY, clientX, clientY) && (nowX != x || nowY != y))
     SDL_WarpMouseGlobal(x, y);
   return result;
 }
@@ -265,12 +192,7 @@ bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
       }
       return false;
     case SDL_SYSWMEVENT:
-      if (In.syswm.msg && In.syswm.msg->subsystem == SDL_SYSWM_X11) {
-        const XEvent& x = In.syswm.msg->msg.x11.event;
-        if (x.type == DestroyNotify && FXWindow != 0 && x.xdestroywindow.window == FXWindow) {
-          gOwnWindowGone = true;
-        }
-      }
+      if (In.syswm.msg) FWindowSystem.Handle(*In.syswm.msg);
       return false;
     default:
       return false;
@@ -292,16 +214,9 @@ void TSdlSystem::MakeWindow(const std::string& Title) {
   FWindow = SDL_CreateWindow(Title.c_str(), work.x, work.y, FModeWidth, FModeHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!FWindow) throw EDisplayError("Primary Surface cannot be made");
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(FWindow, &info) && info.subsystem == SDL_SYSWM_X11) {
-    FXDisplay = info.info.x11.display;
-    FXWindow = info.info.x11.window;
-    gOwnWindow = FXWindow;
-    gOwnWindowGone = false;
-  }
+  FWindowSystem.Attach(FWindow);
   SetTitle(Title);
-  if (!HasGraphicsDevice(FWindow)) {
+  if (!FWindowSystem.HasGraphicsDevice()) {
     // Then we convert and scale the picture ourselves, straight into the window's own buffer
     // (shared memory with the X server), which costs a fraction of SDL's software renderer.
     // Without the hint SDL would make that buffer a texture of an OpenGL renderer drawn on the
@@ -320,13 +235,7 @@ void TSdlSystem::MakeWindow(const std::string& Title) {
 
 void TSdlSystem::SetTitle(const std::string& Title) {
   SDL_SetWindowTitle(FWindow, Title.c_str());
-  if (!FXDisplay || gOwnWindowGone) return;
-  // SDL writes the old name property in the locale's code set, which outside a UTF-8 locale
-  // leaves UTF-8 bytes labelled as Latin-1; UTF8_STRING reads the same everywhere.
-  Display* display = static_cast<Display*>(FXDisplay);
-  XChangeProperty(display, FXWindow, XA_WM_NAME, XInternAtom(display, "UTF8_STRING", False), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(Title.data()),
-                  static_cast<int>(Title.size()));
+  FWindowSystem.SetTitle(Title);
 }
 
 bool TSdlSystem::IsFullScreenWindow() const {
@@ -501,7 +410,7 @@ bool TSdlSystem::RestoreVideo() {
 void TSdlSystem::SetCursorVisible(bool Visible) { SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE); }
 
 bool TSdlSystem::Present(const TSurface& Surface) {
-  if (!FOpen || FLost || gOwnWindowGone) return false;
+  if (!FOpen || FLost || FWindowSystem.Gone()) return false;
   // In full screen nothing is shown while another window is active.
   if (FFullScreen && !FActive) return false;
   return FDirect ? PresentDirect(Surface) : PresentRendered(Surface);
@@ -557,7 +466,13 @@ bool TSdlSystem::PresentRendered(const TSurface& Surface) {
 }
 
 void TSdlSystem::ShowError(const std::string& Title, const std::string& Text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), Text.c_str(), FWindow) != 0) {
+  // SDL centres the box on the window it belongs to. The window made early for the icon is
+  // hidden and 800 x 600 whatever the desktop's size, so a box over it is put partly beside
+  // a smaller desktop; without a window SDL centres it on the first display, where the
+  // hidden window also lies.
+  SDL_Window* owner = FWindow && !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_HIDDEN) ? FWindow : nullptr;
+  const std::string shown = FWindowSystem.FitMessage(Text, owner);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), shown.c_str(), owner) != 0) {
     std::fprintf(stderr, "%s\n", Text.c_str());
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/System.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WindowPresenter.h"
+#include "platform/sdl/WindowSystem.h"
 
 class TSdlSystem : public ISystem, private IPointerProbe {
  public:
@@ -40,8 +41,6 @@ class TSdlSystem : public ISystem, private IPointerProbe {
  private:
   bool Translate(const SDL_Event& In, TInputEvent& Out);
   bool PointerNow(int32_t& X, int32_t& Y) override;
-  // Where the pointer is, on the desktop and in the client area; false when it cannot be asked.
-  bool QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX, int32_t& ClientY);
   // Into or out of desktop full screen. SDL puts the pointer back at its old window
   // coordinates in the changed window; we put it back where it was on the desktop.
   int SetFullScreen(bool On);
@@ -62,15 +61,14 @@ class TSdlSystem : public ISystem, private IPointerProbe {
   void LeaveFullScreen(const TRect& Outer);
   TRect OuterRect() const;
 
+  // First, so that it is in place before SDL's video starts.
+  TWindowSystem FWindowSystem;
   SDL_Window* FWindow = nullptr;
   // Without a graphics device the picture goes straight into the window's buffer (see
   // MakeWindow); otherwise through SDL's renderer.
   bool FDirect = false;
   bool FOpen = false;
   TWindowPresenter FPresenter;
-  // The X11 window behind FWindow (0 when the window is not on X11).
-  unsigned long FXWindow = 0;
-  void* FXDisplay = nullptr;
   SDL_Renderer* FRenderer = nullptr;
   SDL_Texture* FTexture = nullptr;
   uint32_t FTextureFormat = 0;

@@ -1,0 +1,37 @@
+# The game's third-party libraries, under names of our own that mean the same on every system:
+#   Snezhki::SDL2, Snezhki::SDL2_ttf   window, events, clock, BMP reader; the text renderer
+#   Snezhki::Fonts                     the system's font lookup (fontconfig; nothing on Windows,
+#                                      whose fonts are found through the registry)
+#   Snezhki::X11                       Xlib for the X11-only parts of the SDL backend (Linux)
+#   JPEG::JPEG                         libjpeg, from CMake's own FindJPEG
+# On Linux they are Debian's -dev packages, found with pkg-config. The Windows build links
+# static libraries built from Debian's source packages (tools/windows-deps.sh) and found
+# through their CMake packages, so that the game is one .exe.
+find_package(JPEG REQUIRED)
+if(WIN32)
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_ttf CONFIG REQUIRED)
+  add_library(Snezhki::SDL2 INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::SDL2 INTERFACE SDL2::SDL2-static)
+  add_library(Snezhki::SDL2_ttf INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::SDL2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
+  add_library(Snezhki::Fonts INTERFACE IMPORTED)
+  # The file helpers and the font lookup call the shell's known folders and the registry.
+  target_link_libraries(Snezhki::Fonts INTERFACE shell32 ole32 advapi32)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  # Xlib, to ask the X server whether it can give OpenGL a graphics device, and for the few
+  # window manager matters SDL leaves alone.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_library(Snezhki::SDL2 INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::SDL2 INTERFACE PkgConfig::SDL2)
+  add_library(Snezhki::SDL2_ttf INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::SDL2_ttf INTERFACE PkgConfig::SDL2_TTF)
+  add_library(Snezhki::Fonts INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::Fonts INTERFACE PkgConfig::FONTCONFIG)
+  add_library(Snezhki::X11 INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::X11 INTERFACE PkgConfig::X11)
+endif()

@@ -1,0 +1,36 @@
+#include "platform/sdl/WindowSystem.h"
+
+// Windows keeps its windows to itself, draws its own message boxes, breaking their lines, and
+// every Windows machine has a Direct3D device, if only the system's software one: SDL's own
+// ways serve, and nothing here needs more of the system.
+
+TWindowSystem::TWindowSystem() = default;
+
+void TWindowSystem::Attach(SDL_Window* Window) { FWindow = Window; }
+
+bool TWindowSystem::HasGraphicsDevice() const { return true; }
+
+void TWindowSystem::SetTitle(const std::string&) {}
+
+void TWindowSystem::Handle(const SDL_SysWMmsg&) {}
+
+bool TWindowSystem::TakeGone() { return false; }
+
+bool TWindowSystem::Gone() const { return false; }
+
+bool TWindowSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX,
+                                 int32_t& ClientY) const {
+  if (!FWindow) return false;
+  int x = 0, y = 0, left = 0, top = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(FWindow, &left, &top);
+  DesktopX = x;
+  DesktopY = y;
+  ClientX = x - left;
+  ClientY = y - top;
+  return true;
+}
+
+void TWindowSystem::BeforeDestroy() {}
+
+std::string TWindowSystem::FitMessage(const std::string& Text, SDL_Window*) const { return Text; }
