@@ -20,7 +20,7 @@ ssize_t RawWrite(int Handle, const void* Data, size_t Count);
 std::string MakeNeitherFileNorFolder(const std::string& Folder);
 
 // Settings of a file that a rewrite in place keeps and a new file would not get: permission
-// bits rw-r----- on Linux; the hidden and not-indexed attributes on Windows.
+// bits rw-r----- on Linux; the hidden and system attributes on Windows (wine keeps no others).
 void GiveUnusualSettings(const std::string& Path);
 bool HasUnusualSettings(const std::string& Path);
 

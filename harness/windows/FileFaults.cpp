@@ -18,7 +18,7 @@ namespace {
   throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), What);
 }
 
-constexpr DWORD kUnusualAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kUnusualAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 DWORD Attributes(const std::string& Path) {
   const DWORD attributes = ::GetFileAttributesW(Widen(Path).c_str());

@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 
 #include "platform/Exception.h"
+#include "platform/windows/Paths.h"
 #include "platform/windows/WideText.h"
 
 namespace {
@@ -29,8 +29,6 @@ int LastError() { return static_cast<int>(::GetLastError()); }
 [[noreturn]] void ThrowOpenError(const std::string& Path, int ErrorCode) {
   throw EFOpenError("Cannot open file \"" + Path + "\". " + OSErrorDescription(ErrorCode));
 }
-
-bool IsSeparator(wchar_t C) { return C == L'\\' || C == L'/'; }
 
 // Closes a handle of the system on every way out.
 class THandle {
@@ -395,9 +393,9 @@ std::string UserDataHome() {
   // portable set-up put it elsewhere. A relative one would depend on the folder the program
   // was started from, so it is ignored, as XDG_DATA_HOME is on Linux.
   std::wstring folder = EnvironmentVariable(L"APPDATA");
-  if (folder.empty() || !std::filesystem::path(folder).is_absolute()) folder = RoamingAppData();
-  while (!folder.empty() && IsSeparator(folder.back()) && std::filesystem::path(folder).has_relative_path())
-    folder.pop_back();
+  if (!IsAbsolute(folder)) folder = RoamingAppData();
+  // Down to a drive's root (C:\ and no shorter) at most.
+  while (folder.size() > 3 && IsSeparator(folder.back())) folder.pop_back();
   return Narrow(folder);
 }
 

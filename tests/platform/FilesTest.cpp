@@ -116,6 +116,7 @@ TEST_F(FilesTest, WriteFileAtomicCreatesAndReplaces) {
 TEST_F(FilesTest, WriteFileAtomicKeepsThePermissions) {
   Put(At("f"), "old");
   GiveUnusualSettings(At("f"));
+  ASSERT_TRUE(HasUnusualSettings(At("f")));
   WriteFileAtomic(At("f"), "new");
   EXPECT_EQ(Get(At("f")), "new");
   EXPECT_TRUE(HasUnusualSettings(At("f")));
@@ -549,6 +550,7 @@ TEST_F(FilesTest, CopyFileAtomicKeepsTheTargetsPermissions) {
   Put(At("from"), "new");
   Put(At("to"), "old");
   GiveUnusualSettings(At("to"));
+  ASSERT_TRUE(HasUnusualSettings(At("to")));
   CopyFileAtomic(At("from"), At("to"));
   EXPECT_EQ(Get(At("to")), "new");
   EXPECT_TRUE(HasUnusualSettings(At("to")));
