@@ -8,9 +8,18 @@
 // Paths are UTF-8, as the game's are.
 #pragma once
 
+#include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Paths for std::filesystem from UTF-8, and back. A plain string does not do on Windows,
+// where libstdc++ reads it in the C library's code page (and writes UTF-8).
+std::filesystem::path PathFromUtf8(const std::string& Utf8);
+std::string Utf8FromPath(const std::filesystem::path& Path);
+// The parts joined with the system's separator, as the game joins them.
+std::string JoinPath(std::initializer_list<std::string> Parts);
 
 class TScopedEnv {
  public:

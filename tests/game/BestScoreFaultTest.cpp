@@ -186,7 +186,7 @@ TEST_F(BestScoreFault, ReadOnlyPlaceNamesTheFolderCause) {
     const char* DataHome;  // nullptr: unset, the place is under HOME
     std::string File;
   };
-  std::vector<TPlace> cases = {{Root.c_str(), (fs::path(Root) / "Kivro" / "snow.bmp").string()}};
+  std::vector<TPlace> cases = {{Root.c_str(), JoinPath({Root, "Kivro", "snow.bmp"})}};
   if (!kOnWindows) cases.push_back({nullptr, Root + "/.local/share/Kivro/snow.bmp"});
   TScopedEnv home("HOME", Root.c_str());
   for (const auto& c : cases) {

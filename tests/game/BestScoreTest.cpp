@@ -30,7 +30,7 @@ using BestScoreFile = TempDataHome;
 using TNames = std::vector<std::string>;
 
 TEST_F(BestScoreFile, PathFollowsXdgDataHome) {
-  EXPECT_EQ(BestScorePath(), (fs::path(Root) / "Kivro" / "snow.bmp").string());
+  EXPECT_EQ(BestScorePath(), JoinPath({Root, "Kivro", "snow.bmp"}));
   if (kOnWindows) GTEST_SKIP() << "it followed APPDATA; Windows has no HOME to fall back to";
   std::string fromHome, fromHomeUnset;
   {
@@ -447,11 +447,11 @@ TEST_F(BestScoreFile, FileThatCannotBeOpenedIsMovedAside) {
 // C:\Users\Снежана\AppData\Roaming does on Windows), and the game makes it, starts, saves, keeps
 // a spoilt file aside, takes turns at the folder lock and starts again there as anywhere else.
 TEST_F(BestScoreFile, UserNameInCyrillicPlaysAndSaves) {
-  const fs::path user = fs::path(Root) / "Снежана";
-  const std::string home = (kOnWindows ? user / "AppData" / "Roaming" : user / ".local" / "share").string();
+  const std::string home = kOnWindows ? JoinPath({Root, "Снежана", "AppData", "Roaming"})
+                                      : JoinPath({Root, "Снежана", ".local", "share"});
   TScopedEnv dataHome(kDataHomeVariable, home.c_str());
-  const std::string folder = (fs::path(home) / "Kivro").string();
-  const std::string file = (fs::path(folder) / "snow.bmp").string();
+  const std::string folder = JoinPath({home, "Kivro"});
+  const std::string file = JoinPath({folder, "snow.bmp"});
   ASSERT_EQ(BestScorePath(), file);
 
   TMemo memo1;
