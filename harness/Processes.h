@@ -90,6 +90,9 @@ class THungCopy {
   bool Locked() const { return FLocked; }
   // Whether it still runs, and so still holds the lock.
   bool Running() const;
+  // Ends it at once, the lock still held, as a copy that crashes: the child is killed; the
+  // thread ends without letting the lock go, which leaves its mutex abandoned.
+  void Die();
 
  private:
   struct TState;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -158,6 +159,13 @@ THungCopy::~THungCopy() {
 
 bool THungCopy::Running() const {
   return FState->Child > 0 && ::waitpid(FState->Child, nullptr, WNOHANG) == 0;
+}
+
+void THungCopy::Die() {
+  if (FState->Child <= 0) return;
+  ::kill(FState->Child, SIGKILL);
+  ::waitpid(FState->Child, nullptr, 0);
+  FState->Child = -1;
 }
 
 bool OthersMayLockFolder(const std::string& Path) {

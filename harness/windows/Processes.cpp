@@ -173,6 +173,7 @@ struct THungCopy::TState {
   std::mutex Mutex;
   std::condition_variable Changed;
   bool Released = false;
+  bool Dying = false;
   bool Ended = false;
   std::thread Thread;
 };
@@ -182,13 +183,24 @@ THungCopy::THungCopy(const std::string& Folder) : FState(std::make_unique<TState
   std::promise<bool> locked;
   std::future<bool> answer = locked.get_future();
   s.Thread = std::thread([&s, Folder, &locked] {
-    const TFolderLock lock(Folder, 0ms);
-    locked.set_value(lock.Held());
+    auto lock = std::make_unique<TFolderLock>(Folder, 0ms);
+    locked.set_value(lock->Held());
     std::unique_lock wait(s.Mutex);
-    s.Changed.wait_for(wait, 60s, [&] { return s.Released; });
+    s.Changed.wait_for(wait, 60s, [&] { return s.Released || s.Dying; });
+    // A copy that dies lets go of nothing: the mutex stays with this thread until it ends.
+    if (s.Dying) lock.release();
     s.Ended = true;
   });
   FLocked = answer.get();
+}
+
+void THungCopy::Die() {
+  {
+    std::lock_guard lock(FState->Mutex);
+    FState->Dying = true;
+  }
+  FState->Changed.notify_all();
+  FState->Thread.join();
 }
 
 THungCopy::~THungCopy() {
@@ -197,7 +209,7 @@ THungCopy::~THungCopy() {
     FState->Released = true;
   }
   FState->Changed.notify_all();
-  FState->Thread.join();
+  if (FState->Thread.joinable()) FState->Thread.join();
 }
 
 bool THungCopy::Running() const {

@@ -707,6 +707,17 @@ TEST_F(FilesTest, FolderLockThatCannotBeTakenHoldsNothing) {
   EXPECT_EQ(Names(Root), std::vector<std::string>{"plain"});
 }
 
+// A copy that dies holding the lock does not keep it: flock goes with the process, and a
+// Windows mutex goes to the next one who waits, as abandoned.
+TEST_F(FilesTest, FolderLockOfACopyThatDiedIsFree) {
+  THungCopy other(Root);
+  ASSERT_TRUE(other.Locked());
+  EXPECT_FALSE(OthersMayLockFolder(Root));
+  other.Die();
+  const TFolderLock lock(Root, 0ms);
+  EXPECT_TRUE(lock.Held());
+}
+
 // A lock that another opening keeps is waited for, but only so long: then nothing is held,
 // and the other keeps its lock. One that is let go during the wait is taken.
 TEST_F(FilesTest, FolderLockWaitsForAnotherAtMostItsLimit) {
