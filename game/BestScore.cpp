@@ -43,6 +43,14 @@ void KeepUnreadableFile(const std::string& Path) {
   }
 }
 
+// The folder of the file at Path. Through char8_t: libstdc++ on Windows would read a plain
+// string in the ANSI code page, and a user name in Cyrillic would come back as other letters.
+std::string FolderOf(const std::string& Path) {
+  const std::u8string folder =
+      std::filesystem::path(std::u8string(Path.begin(), Path.end())).parent_path().u8string();
+  return std::string(folder.begin(), folder.end());
+}
+
 }  // namespace
 
 std::string BestScorePath() { return UserDataFile("Kivro", "snow.bmp"); }
@@ -59,7 +67,7 @@ void LoadBestScore(TMemo& Memo1) {
     Memo1.Text = IntToStr(0);
     Memo1.TextCut = false;
     int folderError = 0;
-    ForceDirectories(std::filesystem::path(path).parent_path().string(), folderError);
+    ForceDirectories(FolderOf(path), folderError);
     try {
       Memo1.SaveToFile(path);
     } catch (const EFCreateError&) {
@@ -76,7 +84,7 @@ TBestScoreSave SaveBestScore(TMemo& Memo1, int32_t N) {
   // file again while no other copy can replace it, so that a lower score never overwrites it.
   // A copy that hangs with the lock held must not stop this one: after a short wait it saves
   // as it would where no lock can be had.
-  const TFolderLock lock(std::filesystem::path(path).parent_path().string(), kBestScoreLockWait);
+  const TFolderLock lock(FolderOf(path), kBestScoreLockWait);
   try {
     Memo1.LoadFromFile(path);
     const int32_t stored = ScoreFromMemo(Memo1);

@@ -1,64 +1,37 @@
 #include "harness/ScratchFolder.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/Exception.h"
-#include "platform/Files.h"
+#include "harness/System.h"
 
 namespace fs = std::filesystem;
 
-TScopedEnv::TScopedEnv(const std::string& Name, const char* Value) : FName(Name) {
-  if (const char* old = std::getenv(Name.c_str())) FOld = old;
-  if (Value) {
-    ::setenv(Name.c_str(), Value, 1);
-  } else {
-    ::unsetenv(Name.c_str());
-  }
+fs::path PathFromUtf8(const std::string& Utf8) { return fs::path(std::u8string(Utf8.begin(), Utf8.end())); }
+
+std::string Utf8FromPath(const fs::path& Path) {
+  const std::u8string utf8 = Path.u8string();
+  return std::string(utf8.begin(), utf8.end());
 }
 
-TScopedEnv::~TScopedEnv() {
-  if (FOld) {
-    ::setenv(FName.c_str(), FOld->c_str(), 1);
-  } else {
-    ::unsetenv(FName.c_str());
-  }
+std::string JoinPath(std::initializer_list<std::string> Parts) {
+  fs::path joined;
+  for (const std::string& part : Parts) joined /= PathFromUtf8(part);
+  return Utf8FromPath(joined);
 }
 
-TScratchFolder::TScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "snezhki-scratch-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw EFCreateError("Cannot create folder \"" + pattern + "\". " + OSErrorDescription(errno));
-  FPath = pattern;
-}
-
-TScratchFolder::~TScratchFolder() {
-  std::error_code ignored;
-  // A test may have taken write permission away from the folder or from a folder in it.
-  for (auto it = fs::recursive_directory_iterator(FPath, ignored); it != fs::recursive_directory_iterator();
-       it.increment(ignored)) {
-    if (it->is_directory(ignored) && !it->is_symlink(ignored))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  }
-  fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(FPath, ignored);
-}
-
-std::string TScratchFolder::At(const std::string& Name) const { return (fs::path(FPath) / Name).string(); }
+std::string TScratchFolder::At(const std::string& Name) const { return JoinPath({FPath, Name}); }
 
 void TScratchFolder::Put(const std::string& Path, const std::string& Bytes) {
   std::error_code ignored;
-  fs::create_directories(fs::path(Path).parent_path(), ignored);
-  std::ofstream(Path, std::ios::binary) << Bytes;
+  fs::create_directories(PathFromUtf8(Path).parent_path(), ignored);
+  std::ofstream(PathFromUtf8(Path), std::ios::binary) << Bytes;
 }
 
 std::string TScratchFolder::Get(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(Path), std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -66,9 +39,12 @@ std::string TScratchFolder::Get(const std::string& Path) {
 
 std::vector<std::string> TScratchFolder::Names(const std::string& Folder) {
   std::vector<std::string> result;
-  for (const auto& e : fs::directory_iterator(Folder)) result.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(PathFromUtf8(Folder)))
+    result.push_back(Utf8FromPath(e.path().filename()));
   std::sort(result.begin(), result.end());
   return result;
 }
 
-TScratchDataHome::TScratchDataHome() : FEnv("XDG_DATA_HOME", FFolder.Path().c_str()) {}
+TScratchDataHome::TScratchDataHome() : FEnv(kDataHomeVariable, FFolder.Path().c_str()) {}
+
+std::string TScratchDataHome::File() const { return JoinPath({Folder(), "snow.bmp"}); }

@@ -344,5 +344,5 @@ TFolderLock::TFolderLock(const std::string& Path, std::chrono::milliseconds MaxW
 
 TFolderLock::~TFolderLock() {
   // Closing the only opening of the folder releases the lock.
-  if (FHandle >= 0) ::close(FHandle);
+  if (Held()) ::close(static_cast<int>(FHandle));
 }

@@ -7,20 +7,15 @@
 // The tests run as root in CI, where permission bits stop nothing: the faults are paths
 // that fail for everyone, a full file system (a small tmpfs, in a mount namespace of the
 // test's own, where the system allows mounting), a file-size limit, and a process killed
-// between writing and renaming.
-#include <fcntl.h>
+// between writing and renaming. Windows has neither small file systems nor size limits; there
+// a file that another program holds open is a fault of its own.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +23,9 @@
 #include "game/BestScore.h"
 #include "game/GameState.h"
 #include "game/Match.h"
+#include "harness/FileFaults.h"
+#include "harness/Processes.h"
+#include "harness/System.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Memo.h"
@@ -41,7 +39,7 @@ using TNames = std::vector<std::string>;
 class BestScoreFault : public TempDataHome {
  protected:
   void TearDown() override {
-    if (FMounted) ::umount2(Root.c_str(), MNT_DETACH);
+    FMount.reset();
     TempDataHome::TearDown();
   }
 
@@ -98,35 +96,16 @@ class BestScoreFault : public TempDataHome {
     EXPECT_EQ(BestScore, 250);
   }
 
-  // Mounts a tmpfs with Options over Root (XDG_DATA_HOME), in a mount namespace of this
+  // Mounts a tmpfs with Options over Root (the data folder), in a mount namespace of this
   // process's own so that nobody else sees it. False where the system does not allow it.
   bool MountSmallFileSystem(const std::string& Options) {
-    static const bool unshared =
-        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    FMounted = unshared && ::mount("snezhki-test", Root.c_str(), "tmpfs", 0, Options.c_str()) == 0;
-    return FMounted;
+    FMount.emplace(Root, Options);
+    return FMount->Mounted();
   }
   // Filler files beside the Kivro folder: one that takes every free byte, or empty ones
   // that take every free inode.
-  void FillBytes() {
-    const int handle = ::open((Root + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(handle, 0);
-    const std::vector<char> block(4096, 'x');
-    while (::write(handle, block.data(), block.size()) > 0) {
-    }
-    EXPECT_EQ(errno, ENOSPC);
-    ::close(handle);
-  }
-  void FillInodes() {
-    for (int i = 0;; ++i) {
-      const int handle = ::open((Root + "/filler" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
-      if (handle < 0) {
-        EXPECT_EQ(errno, ENOSPC);
-        return;
-      }
-      ::close(handle);
-    }
-  }
+  void FillBytes() { EXPECT_EQ(FMount->FillBytes(Root + "/filler"), ENOSPC); }
+  void FillInodes() { EXPECT_EQ(FMount->FillInodes(Root + "/filler"), ENOSPC); }
   void RemoveFillers() {
     for (const auto& entry : fs::directory_iterator(Root))
       if (entry.path().filename().string().starts_with("filler")) fs::remove(entry.path());
@@ -141,7 +120,7 @@ class BestScoreFault : public TempDataHome {
   TMatchClock Clock{[this](const std::exception& E) { Reports.push_back(E.what()); }};
 
  private:
-  bool FMounted = false;
+  std::optional<TSmallFileSystem> FMount;
 };
 
 TEST_F(BestScoreFault, FolderAtThePath) {
@@ -155,7 +134,7 @@ TEST_F(BestScoreFault, FolderAtThePath) {
         EXPECT_EQ(Get(File() + "/inside"), "kept") << "the folder in the way is left alone";
         fs::remove_all(File());
       },
-      CreateError(EISDIR), "");
+      CreateError(kFolderInTheWay), "");
 }
 
 TEST_F(BestScoreFault, PlainFileWhereTheFolderMustBe) {
@@ -170,18 +149,19 @@ TEST_F(BestScoreFault, PlainFileWhereTheFolderMustBe) {
         fs::remove(Folder());
         fs::rename(away, Folder());
       },
-      CreateError(ENOTDIR), away + "/snow.bmp");
+      CreateError(kFileOnTheWay), away + "/snow.bmp");
 }
 
 TEST_F(BestScoreFault, DiskFull) {
-  if (::geteuid() != 0 || !MountSmallFileSystem("size=64k,nr_inodes=64"))
-    GTEST_SKIP() << "no small file system can be mounted here; FileSizeLimit fails the write instead";
+  if (!MountSmallFileSystem("size=64k,nr_inodes=64"))
+    GTEST_SKIP() << "no small file system can be mounted here"
+                 << (kOnWindows ? "" : "; FileSizeLimit fails the write instead");
   ExpectSurvivesReportsOnceAndHeals([&] { FillBytes(); }, [&] { RemoveFillers(); }, "Stream write error",
                                     File());
 }
 
 TEST_F(BestScoreFault, NoFreeInodes) {
-  if (::geteuid() != 0 || !MountSmallFileSystem("size=64k,nr_inodes=16"))
+  if (!MountSmallFileSystem("size=64k,nr_inodes=16"))
     GTEST_SKIP() << "no small file system can be mounted here";
   // The temporary file cannot even be made.
   ExpectSurvivesReportsOnceAndHeals([&] { FillInodes(); }, [&] { RemoveFillers(); }, CreateError(ENOSPC),
@@ -189,27 +169,28 @@ TEST_F(BestScoreFault, NoFreeInodes) {
 }
 
 // A data folder where nothing may be made (a read-only file system for root, whom permission
-// bits do not stop; a folder without write permission for anyone else): the box names the
-// best-score file with the folder's own cause, not "No such file or directory" from the
-// write that follows, whether the place comes from XDG_DATA_HOME or from HOME.
+// bits do not stop; a folder without write permission for anyone else; on Windows, a folder
+// whose access rules forbid it): the box names the best-score file with the folder's own
+// cause, not "No such file or directory" from the write that follows, whether the place
+// comes from XDG_DATA_HOME or from HOME (APPDATA on Windows).
 TEST_F(BestScoreFault, ReadOnlyPlaceNamesTheFolderCause) {
-  int cause = EACCES;
-  if (::geteuid() == 0) {
+  int cause = 0;
+  if (!WhyFilesCannotBeProtected().empty()) {
     if (!MountSmallFileSystem("size=64k,ro")) GTEST_SKIP() << "no read-only file system can be mounted here";
     cause = EROFS;
   } else {
-    fs::permissions(Root, fs::perms::owner_read | fs::perms::owner_exec);
+    cause = ForbidMakingIn(Root);
+    if (cause == 0) GTEST_SKIP() << "this system does not keep a folder's access rules (wine does not)";
   }
-  struct {
-    const char* Xdg;  // nullptr: unset, the place is under HOME
+  struct TPlace {
+    const char* DataHome;  // nullptr: unset, the place is under HOME
     std::string File;
-  } cases[] = {
-      {Root.c_str(), Root + "/Kivro/snow.bmp"},
-      {nullptr, Root + "/.local/share/Kivro/snow.bmp"},
   };
+  std::vector<TPlace> cases = {{Root.c_str(), JoinPath({Root, "Kivro", "snow.bmp"})}};
+  if (!kOnWindows) cases.push_back({nullptr, Root + "/.local/share/Kivro/snow.bmp"});
   TScopedEnv home("HOME", Root.c_str());
   for (const auto& c : cases) {
-    TScopedEnv xdg("XDG_DATA_HOME", c.Xdg);
+    TScopedEnv dataHome(kDataHomeVariable, c.DataHome);
     ASSERT_EQ(BestScorePath(), c.File);
     try {
       LoadBestScore(Memo1);
@@ -224,28 +205,26 @@ TEST_F(BestScoreFault, ReadOnlyPlaceNamesTheFolderCause) {
 
 // A write beyond the process's file-size limit fails as on a full disk, for root as well.
 TEST_F(BestScoreFault, FileSizeLimit) {
-  struct TLimit {
-    rlimit Old{};
-    void (*OldHandler)(int) = SIG_DFL;
-    bool Set = false;
-    void Apply() {
-      ::getrlimit(RLIMIT_FSIZE, &Old);
-      OldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
-      rlimit none = Old;
-      none.rlim_cur = 0;
-      Set = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
-      ASSERT_TRUE(Set);
-    }
-    void Undo() {
-      if (!Set) return;
-      ::setrlimit(RLIMIT_FSIZE, &Old);
-      std::signal(SIGXFSZ, OldHandler);
-      Set = false;
-    }
-    ~TLimit() { Undo(); }
-  } limit;
-  ExpectSurvivesReportsOnceAndHeals([&] { limit.Apply(); }, [&] { limit.Undo(); }, "Stream write error",
-                                    File());
+  if (const std::string why = TFileSizeLimit::WhyNot(); !why.empty()) GTEST_SKIP() << why;
+  TFileSizeLimit limit;
+  ExpectSurvivesReportsOnceAndHeals([&] { ASSERT_TRUE(limit.Apply()); }, [&] { limit.Undo(); },
+                                    "Stream write error", File());
+}
+
+// Another program holds the file open and shares it with nobody: the save can neither read
+// it, nor move it aside, nor replace it. It says so once, and the file is whole afterwards.
+TEST_F(BestScoreFault, FileInUseByAnotherProgram) {
+  if (const std::string why = TFileInUse::WhyNot(); !why.empty()) GTEST_SKIP() << why;
+  std::optional<TFileInUse> inUse;
+  // An unreadable file is moved aside before the save, and that is what fails first.
+  const std::string message =
+      "Cannot create file \"" + Backup() + "\". " + OSErrorDescription(TFileInUse::ErrorCode());
+  ExpectSurvivesReportsOnceAndHeals([&] { inUse.emplace(File()); },
+                                    [&] {
+                                      inUse.reset();
+                                      EXPECT_EQ(Get(File()), "120");
+                                    },
+                                    message, "");
 }
 
 // The process dies after the new content is written and before it is renamed into place:
@@ -253,18 +232,8 @@ TEST_F(BestScoreFault, FileSizeLimit) {
 // next start, and the next save clears it away, its process being gone.
 TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   StartUp("120");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    WriteFileAtomic(File(), "250", [](int Handle, const void* Data, size_t Count) -> ssize_t {
-      if (::write(Handle, Data, Count) == static_cast<ssize_t>(Count)) ::_exit(9);
-      ::_exit(1);
-    });
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << "the child did not die while saving";
+  const TCrashedSave crashed(File(), "250");
+  ASSERT_TRUE(crashed.DiedWhileSaving()) << "the child did not die while saving";
   const TNames leftover = Temporaries();
   ASSERT_EQ(leftover.size(), 1u);
   EXPECT_EQ(Get(Folder() + "/" + leftover[0]), "250") << "the content was written";
@@ -278,7 +247,7 @@ TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   // an earlier boot with our process id) is stepped around, and kept: its process id is
   // that of a running process.
   const std::string ours =
-      "." + fs::path(File()).filename().string() + ".tmp" + std::to_string(::getpid()) + "-0";
+      "." + fs::path(File()).filename().string() + ".tmp" + std::to_string(CurrentProcessId()) + "-0";
   Put(Folder() + "/" + ours, "999");
   PlayMatch(250);
   EXPECT_EQ(Reports, TNames{});

@@ -1,9 +1,4 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +15,9 @@
 #include "TempDataHome.h"
 #include "game/BestScore.h"
 #include "game/GameState.h"
+#include "harness/FileFaults.h"
+#include "harness/Processes.h"
+#include "harness/System.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Memo.h"
@@ -32,18 +30,16 @@ using BestScoreFile = TempDataHome;
 using TNames = std::vector<std::string>;
 
 TEST_F(BestScoreFile, PathFollowsXdgDataHome) {
-  EXPECT_EQ(BestScorePath(), Root + "/Kivro/snow.bmp");
-  const char* home = std::getenv("HOME");
-  const std::string oldHome = home ? home : "";
-  ::setenv("HOME", Root.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", "", 1);
-  const std::string fromHome = BestScorePath();
-  ::unsetenv("XDG_DATA_HOME");
-  const std::string fromHomeUnset = BestScorePath();
-  if (home)
-    ::setenv("HOME", oldHome.c_str(), 1);
-  else
-    ::unsetenv("HOME");
+  EXPECT_EQ(BestScorePath(), JoinPath({Root, "Kivro", "snow.bmp"}));
+  if (kOnWindows) GTEST_SKIP() << "it followed APPDATA; Windows has no HOME to fall back to";
+  std::string fromHome, fromHomeUnset;
+  {
+    TScopedEnv home("HOME", Root.c_str());
+    TScopedEnv xdg("XDG_DATA_HOME", "");
+    fromHome = BestScorePath();
+    TScopedEnv unset("XDG_DATA_HOME", nullptr);
+    fromHomeUnset = BestScorePath();
+  }
   EXPECT_EQ(fromHome, Root + "/.local/share/Kivro/snow.bmp");
   EXPECT_EQ(fromHomeUnset, Root + "/.local/share/Kivro/snow.bmp");
 }
@@ -52,16 +48,9 @@ TEST_F(BestScoreFile, PathFollowsXdgDataHome) {
 // naming the cause, and nothing is written under the root folder. The child takes a user id
 // that the database does not know, which only root can do.
 TEST_F(BestScoreFile, WithoutAnyHomeTheStartReportsIt) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can take a user id without a home";
-  uid_t stranger = 54321;
-  while (::getpwuid(stranger)) ++stranger;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::unsetenv("HOME");
-    ::unsetenv("XDG_DATA_HOME");
-    if (::setuid(stranger) != 0) ::_exit(10);
-    if (!UserDataHome().empty()) ::_exit(11);
+  if (const std::string why = WhyNoUserWithoutHome(); !why.empty()) GTEST_SKIP() << why;
+  const int status = RunAsUserWithoutHome([] {
+    if (!UserDataHome().empty()) return 11;
     try {
       TMemo memo1;
       LoadBestScore(memo1);
@@ -69,19 +58,16 @@ TEST_F(BestScoreFile, WithoutAnyHomeTheStartReportsIt) {
       const bool told = e.Message ==
                         "Cannot create file \"~/.local/share/Kivro/snow.bmp\". There is no home folder: "
                         "HOME is not set and the user has none";
-      ::_exit(told && BestScore == 0 ? 0 : 12);
+      return told && BestScore == 0 ? 0 : 12;
     }
-    ::_exit(13);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no setuid, 11: a data folder, 12: another message, 13: no error";
+    return 13;
+  });
+  EXPECT_EQ(status, 0) << "10: no setuid, 11: a data folder, 12: another message, 13: no error, -1: no end";
 }
 
 TEST_F(BestScoreFile, FirstRunCreatesFoldersAndZero) {
   const std::string deep = Root + "/not/yet";
-  ::setenv("XDG_DATA_HOME", deep.c_str(), 1);
+  TScopedEnv dataHome(kDataHomeVariable, deep.c_str());
   TMemo memo1;
   BestScore = 99;
   LoadBestScore(memo1);
@@ -211,31 +197,6 @@ void PutLargeFile(const std::string& Path, const TLargeFile& F) {
   ASSERT_TRUE(out.flush()) << "cannot write " << Path;
 }
 
-// The bytes this process has read from files so far (rchar in /proc/self/io), when the
-// system tells.
-std::optional<uint64_t> BytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return std::nullopt;
-}
-
-// The process's highest resident memory so far, in kilobytes.
-long PeakKB() {
-  struct rusage usage {};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-// What tells a file apart from a rewritten one: its node, size and time of change.
-std::tuple<ino_t, off_t, int64_t, int64_t> Identity(const std::string& Path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(Path.c_str(), &st), 0) << Path;
-  return {st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
 // Whether two files hold the same bytes, compared a chunk at a time.
 bool SameBytes(const std::string& A, const std::string& B) {
   std::ifstream a(A, std::ios::binary), b(B, std::ios::binary);
@@ -259,7 +220,7 @@ class BestScoreLargeFile : public TempDataHome, public ::testing::WithParamInter
 TEST_P(BestScoreLargeFile, LoadReadsOnlyTheStart) {
   const TLargeFile& f = GetParam();
   PutLargeFile(File(), f);
-  const auto before = Identity(File());
+  const auto before = FileIdentity(File());
   const std::optional<uint64_t> readBefore = BytesRead();
   const long peakBefore = PeakKB();
   TMemo memo1;
@@ -278,10 +239,10 @@ TEST_P(BestScoreLargeFile, LoadReadsOnlyTheStart) {
   }
   EXPECT_LE(PeakKB() - peakBefore, kPeakGrowthKB);
   if (readBefore) {
-    // The limit, the byte beyond it, and /proc/self/io itself.
+    // The limit, the byte beyond it, and /proc/self/io itself (Linux).
     EXPECT_LE(*BytesRead() - *readBefore, kMemoReadLimit + 1 + 4096);
   }
-  EXPECT_EQ(Identity(File()), before);  // reading never rewrites
+  EXPECT_EQ(FileIdentity(File()), before);  // reading never rewrites
   EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});
 }
 
@@ -291,7 +252,7 @@ TEST_P(BestScoreLargeFile, SaveKeepsARefusedFileWhole) {
   const TLargeFile& f = GetParam();
   PutLargeFile(File(), f);
   const std::string original = Root + "/original";
-  ASSERT_EQ(::link(File().c_str(), original.c_str()), 0);  // the same bytes, kept from the save
+  fs::create_hard_link(File(), original);  // the same bytes, kept from the save
   TMemo memo1;
   try {
     LoadBestScore(memo1);
@@ -339,7 +300,7 @@ TEST_F(BestScoreFile, FolderAtThePathCannotBeCreated) {
     LoadBestScore(memo1);
     FAIL();
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message, "Cannot create file \"" + File() + "\". " + OSErrorDescription(EISDIR));
+    EXPECT_EQ(e.Message, "Cannot create file \"" + File() + "\". " + OSErrorDescription(kFolderInTheWay));
   }
   EXPECT_TRUE(fs::is_directory(File()));
   EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});
@@ -352,7 +313,7 @@ TEST_F(BestScoreFile, PlainFileWhereTheFolderMustBe) {
     LoadBestScore(memo1);
     FAIL();
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message, "Cannot create file \"" + File() + "\". " + OSErrorDescription(ENOTDIR));
+    EXPECT_EQ(e.Message, "Cannot create file \"" + File() + "\". " + OSErrorDescription(kNotAFolder));
   }
   EXPECT_EQ(Get(Folder()), "x");
 }
@@ -374,6 +335,8 @@ TEST_F(BestScoreFile, SaveWritesDigitsOnlyAndNextStartReadsThem) {
 
 // A player who keeps the best score elsewhere and links it into place keeps the link.
 TEST_F(BestScoreFile, SaveThroughALinkKeepsTheLink) {
+  if (kOnWindows)
+    GTEST_SKIP() << "links need a privilege on Windows, and a save there replaces the path itself";
   const std::string kept = Root + "/synced/best";
   Put(kept, "120");
   fs::create_directories(Folder());
@@ -390,6 +353,8 @@ TEST_F(BestScoreFile, SaveThroughALinkKeepsTheLink) {
 
 // A link whose file is not there yet counts as a first run: the zero goes where it leads.
 TEST_F(BestScoreFile, FirstRunThroughADanglingLinkCreatesItsTarget) {
+  if (kOnWindows)
+    GTEST_SKIP() << "links need a privilege on Windows, and a save there replaces the path itself";
   fs::create_directories(Folder());
   fs::create_symlink("elsewhere", File());
   TMemo memo1;
@@ -453,26 +418,68 @@ TEST_F(BestScoreFile, BackupThatCannotBeWrittenStopsTheSave) {
     SaveBestScore(memo1, 10);
     FAIL();
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message, "Cannot create file \"" + Backup() + "\". " + OSErrorDescription(EISDIR));
+    EXPECT_EQ(e.Message, "Cannot create file \"" + Backup() + "\". " + OSErrorDescription(kFolderInTheWay));
   }
   EXPECT_EQ(Get(File()), "120\n");
 }
 
+// Unreadable: without permission bits on Linux, held open by another program that lets
+// others rename it but not read it on Windows.
 TEST_F(BestScoreFile, FileThatCannotBeOpenedIsMovedAside) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits stop nothing for root";
+  if (const std::string why = WhyFilesCannotBeProtected(); !why.empty()) GTEST_SKIP() << why;
   PutFile("120");
-  fs::permissions(File(), fs::perms::none);
+  std::optional<TUnreadableFile> unreadable(std::in_place, File());
   TMemo memo1;
   try {
     LoadBestScore(memo1);
     FAIL();
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file \"" + File() + "\". " + OSErrorDescription(EACCES));
+    EXPECT_EQ(e.Message,
+              "Cannot open file \"" + File() + "\". " + OSErrorDescription(unreadable->ErrorCode()));
   }
   SaveBestScore(memo1, 10);
   EXPECT_EQ(Get(File()), "10");
-  fs::permissions(Backup(), fs::perms::owner_read);
+  unreadable.reset();  // readable again, where it has gone
   EXPECT_EQ(Get(Backup()), "120");
+}
+
+// A player whose user name has Cyrillic letters: the data folder lies below it (as
+// C:\Users\Снежана\AppData\Roaming does on Windows), and the game makes it, starts, saves, keeps
+// a spoilt file aside, takes turns at the folder lock and starts again there as anywhere else.
+TEST_F(BestScoreFile, UserNameInCyrillicPlaysAndSaves) {
+  const std::string home = kOnWindows ? JoinPath({Root, "Снежана", "AppData", "Roaming"})
+                                      : JoinPath({Root, "Снежана", ".local", "share"});
+  TScopedEnv dataHome(kDataHomeVariable, home.c_str());
+  const std::string folder = JoinPath({home, "Kivro"});
+  const std::string file = JoinPath({folder, "snow.bmp"});
+  ASSERT_EQ(BestScorePath(), file);
+
+  TMemo memo1;
+  LoadBestScore(memo1);  // the first start makes the folders
+  EXPECT_EQ(BestScore, 0);
+  EXPECT_EQ(Get(file), "0");
+  EXPECT_TRUE(SaveBestScore(memo1, 120).Written);
+  EXPECT_EQ(Get(file), "120");
+  {
+    const TFolderLock lock(folder, std::chrono::milliseconds(0));
+    EXPECT_TRUE(lock.Held());
+    EXPECT_FALSE(OthersMayLockFolder(folder));
+  }
+
+  Put(file, "сто");  // spoilt by hand
+  ResetGameState();
+  TMemo next;
+  EXPECT_THROW(LoadBestScore(next), EConvertError);
+  SaveBestScore(next, 250);
+  EXPECT_EQ(Get(file), "250");
+  EXPECT_EQ(Get(file + ".bak"), "сто");
+  EXPECT_EQ(NamesIn(folder), (TNames{"snow.bmp", "snow.bmp.bak"}));
+
+  ResetGameState();
+  TMemo last;
+  LoadBestScore(last);
+  EXPECT_EQ(BestScore, 250);
+  EXPECT_EQ(NamesIn(Root), TNames{"Снежана"});
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include "game/BestScore.h"
 #include "game/GameState.h"
 #include "game/Match.h"
+#include "harness/Processes.h"
+#include "harness/System.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Memo.h"
@@ -158,55 +158,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two programs for real: this one holds the folder lock and writes 580 as the other copy,
 // while a child process, which read 0 at its start, ends its match with 70. The child waits
-// for the lock, then finds 580 and keeps it.
+// for the lock, then finds 580 and keeps it. (On Windows, which has no fork, the child is a
+// thread: the lock belongs to a thread there, so the thread waits for it all the same.)
 TEST_F(Match, SecondProgramWaitsForTheLockAndKeepsTheHigherScore) {
   StartUp("0");
   StartMatch();
   TimeLeft = 0;
   Score = 70;
 
-  int go[2], answer[2];
-  ASSERT_EQ(::pipe(go), 0);
-  ASSERT_EQ(::pipe(answer), 0);
   // The child is made before the lock is taken: an inherited opening of the folder would
   // share our lock and keep it held after we release it.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    char byte = 0;
-    int32_t result[2] = {-1, -1};
-    if (::read(go[0], &byte, 1) == 1) {
-      try {
-        result[0] = ClockTick(Memo1) ? 1 : 0;
-        result[1] = BestScore;
-      } catch (...) {
-      }
-    }
-    const bool told = ::write(answer[1], result, sizeof result) == static_cast<ssize_t>(sizeof result);
-    ::_exit(told ? 0 : 1);
-  }
-  ::close(go[0]);
-  ::close(answer[1]);
+  TOtherProgram child([this] {
+    std::vector<int32_t> result{-1, -1};
+    result[0] = ClockTick(Memo1) ? 1 : 0;
+    result[1] = BestScore;
+    return result;
+  });
 
   {
     const TFolderLock lock(Folder(), 0ms);
     ASSERT_TRUE(lock.Held());
-    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    child.Go();
     // Well inside the child's limit: a child that did not wait would have saved its 70 by
     // now and ended.
     std::this_thread::sleep_for(kBestScoreLockWait / 4);
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the child ended while the lock was held";
+    EXPECT_FALSE(child.Ended()) << "the child ended while the lock was held";
     EXPECT_EQ(Get(File()), "0") << "the child saved without waiting for the lock";
     Put(File(), "580");  // the other copy's save, made while it holds the lock
   }
 
-  int32_t result[2] = {-1, -1};
-  EXPECT_EQ(::read(answer[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(go[1]);
-  ::close(answer[0]);
+  const std::vector<int32_t> result = child.Answer();
+  ASSERT_EQ(result.size(), 2u) << "the child did not answer";
   EXPECT_EQ(result[0], 0) << "the child wrote the file";
   EXPECT_EQ(result[1], 580);
   EXPECT_EQ(Get(File()), "580");
@@ -289,8 +271,8 @@ class MatchClock : public Match {
 TEST_F(MatchClock, RepeatedFailureIsReportedOnce) {
   BlockWithFolder();
   for (int tick = 0; tick < 5; ++tick) Clock.Tick(Memo1);
-  EXPECT_EQ(Reports,
-            std::vector<std::string>{"Cannot create file \"" + File() + "\". " + OSErrorDescription(EISDIR)});
+  EXPECT_EQ(Reports, std::vector<std::string>{"Cannot create file \"" + File() + "\". " +
+                                              OSErrorDescription(kFolderInTheWay)});
   EXPECT_EQ(BestScore, 0);
 }
 
@@ -302,8 +284,9 @@ TEST_F(MatchClock, ChangedMessageIsReportedAgain) {
   Clock.Tick(Memo1);
   BlockWithFolder();
   Clock.Tick(Memo1);
-  const std::string isFolder = "Cannot create file \"" + File() + "\". " + OSErrorDescription(EISDIR);
-  const std::string notFolder = "Cannot create file \"" + File() + "\". " + OSErrorDescription(ENOTDIR);
+  const std::string isFolder =
+      "Cannot create file \"" + File() + "\". " + OSErrorDescription(kFolderInTheWay);
+  const std::string notFolder = "Cannot create file \"" + File() + "\". " + OSErrorDescription(kFileOnTheWay);
   EXPECT_EQ(Reports, (std::vector<std::string>{isFolder, notFolder, isFolder}));
 }
 

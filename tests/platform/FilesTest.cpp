@@ -1,24 +1,22 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "harness/FileFaults.h"
+#include "harness/Processes.h"
 #include "harness/ScratchFolder.h"
+#include "harness/System.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/Memo.h"
@@ -47,10 +45,10 @@ std::string CreateMessage(const std::string& Path, int ErrorCode) {
 TEST_F(FilesTest, FileExistsOnlyForRegularFiles) {
   Put(At("file"), "x");
   fs::create_directory(At("folder"));
-  ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
+  const std::string pipe = MakeNeitherFileNorFolder(Root);
   EXPECT_TRUE(FileExists(At("file")));
   EXPECT_FALSE(FileExists(At("folder")));
-  EXPECT_FALSE(FileExists(At("pipe")));
+  EXPECT_FALSE(FileExists(pipe));
   EXPECT_FALSE(FileExists(At("missing")));
   EXPECT_FALSE(FileExists(At("file/below")));
 }
@@ -75,9 +73,11 @@ TEST_F(FilesTest, ForceDirectoriesTellsTheFolderCause) {
     bool Made;
     int ErrorCode;
   } cases[] = {
-      {At("a/b"), true, 0},         {At("a/b"), true, 0},
-      {At("file"), false, ENOTDIR}, {At("file/sub/sub"), false, ENOTDIR},
-      {"", false, ENOENT},
+      {At("a/b"), true, 0},
+      {At("a/b"), true, 0},
+      {At("file"), false, kNotAFolder},
+      {At("file/sub/sub"), false, kNotAFolder},
+      {"", false, kNoSuchFolder},
   };
   for (const auto& c : cases) {
     int errorCode = -1;
@@ -99,7 +99,7 @@ TEST_F(FilesTest, ReadWholeFileReportsThePathAndCause) {
     ReadWholeFile(At("missing"));
     FAIL();
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(ENOENT));
+    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(kNoSuchFile));
   }
 }
 
@@ -115,11 +115,11 @@ TEST_F(FilesTest, WriteFileAtomicCreatesAndReplaces) {
 
 TEST_F(FilesTest, WriteFileAtomicKeepsThePermissions) {
   Put(At("f"), "old");
-  fs::permissions(At("f"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  GiveUnusualSettings(At("f"));
+  ASSERT_TRUE(HasUnusualSettings(At("f")));
   WriteFileAtomic(At("f"), "new");
   EXPECT_EQ(Get(At("f")), "new");
-  EXPECT_EQ(fs::status(At("f")).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(HasUnusualSettings(At("f")));
 }
 
 // A disk that fills after Room bytes: the write that reaches the limit is cut short, the
@@ -134,7 +134,7 @@ struct TFullDisk {
     }
     size_t n = std::min(Count, Room - Written);
     Written += n;
-    return ::write(Handle, Data, n);
+    return RawWrite(Handle, Data, n);
   }
 };
 
@@ -167,7 +167,7 @@ TEST_F(FilesTest, WritesInPiecesAndAfterInterruptions) {
       errno = EINTR;
       return -1;
     }
-    return ::write(Handle, Data, std::min<size_t>(Count, 2));
+    return RawWrite(Handle, Data, std::min<size_t>(Count, 2));
   };
   WriteFileAtomic(At("f"), "2147483647", trickle);
   EXPECT_EQ(Get(At("f")), "2147483647");
@@ -177,7 +177,7 @@ TEST_F(FilesTest, CreateErrorsNameTheRealPath) {
   // Missing folder: not created here.
   EXPECT_THROW(
       try { WriteFileAtomic(At("nowhere/f"), "0"); } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message, CreateMessage(At("nowhere/f"), ENOENT));
+        EXPECT_EQ(e.Message, CreateMessage(At("nowhere/f"), kNoSuchFolder));
         throw;
       },
       EFCreateError);
@@ -187,7 +187,7 @@ TEST_F(FilesTest, CreateErrorsNameTheRealPath) {
   fs::create_directories(At("dir/inner"));
   EXPECT_THROW(
       try { WriteFileAtomic(At("dir"), "0"); } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message, CreateMessage(At("dir"), EISDIR));
+        EXPECT_EQ(e.Message, CreateMessage(At("dir"), kFolderInTheWay));
         throw;
       },
       EFCreateError);
@@ -198,32 +198,64 @@ TEST_F(FilesTest, CreateErrorsNameTheRealPath) {
   Put(At("plain"), "x");
   EXPECT_THROW(
       try { WriteFileAtomic(At("plain/f"), "0"); } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message, CreateMessage(At("plain/f"), ENOTDIR));
+        EXPECT_EQ(e.Message, CreateMessage(At("plain/f"), kFileOnTheWay));
         throw;
       },
       EFCreateError);
 }
 
+// A write-protected file (permission bits on Linux, the read-only attribute on Windows) is
+// left as it is; an unreadable one is reported.
 TEST_F(FilesTest, WriteProtectionIsRespected) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits stop nothing for root";
+  if (const std::string why = WhyFilesCannotBeProtected(); !why.empty()) GTEST_SKIP() << why;
   Put(At("f"), "120");
-  fs::permissions(At("f"), fs::perms::owner_read);
+  ProtectFromWriting(At("f"));
   EXPECT_THROW(WriteFileAtomic(At("f"), "250"), EFCreateError);
   EXPECT_EQ(Get(At("f")), "120");
+  EXPECT_EQ(Names(Root), std::vector<std::string>{"f"});
 
   // An unreadable file: the open error names it.
-  fs::permissions(At("f"), fs::perms::none);
+  const TUnreadableFile unreadable(At("f"));
   try {
     ReadWholeFile(At("f"));
     FAIL();
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file \"" + At("f") + "\". " + OSErrorDescription(EACCES));
+    EXPECT_EQ(e.Message,
+              "Cannot open file \"" + At("f") + "\". " + OSErrorDescription(unreadable.ErrorCode()));
   }
+}
+
+// A file that another program holds open and shares with nobody is left whole: a save, a copy
+// or a move over it says why, and leaves nothing beside it.
+TEST_F(FilesTest, FileInUseIsLeftWhole) {
+  if (const std::string why = TFileInUse::WhyNot(); !why.empty()) GTEST_SKIP() << why;
+  Put(At("f"), "120");
+  Put(At("from"), "250");
+  std::optional<TFileInUse> inUse(std::in_place, At("f"));
+  const std::function<void()> replacements[] = {
+      [&] { WriteFileAtomic(At("f"), "250"); },
+      [&] { CopyFileAtomic(At("from"), At("f")); },
+      [&] { RenameFile(At("from"), At("f")); },
+  };
+  for (const auto& replace : replacements) {
+    try {
+      replace();
+      FAIL() << "replaced a file in use";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message, CreateMessage(At("f"), TFileInUse::ErrorCode()));
+    }
+    EXPECT_EQ(Names(Root), (std::vector<std::string>{"f", "from"}));
+  }
+  inUse.reset();
+  EXPECT_EQ(Get(At("f")), "120");
+  EXPECT_EQ(Get(At("from")), "250");
 }
 
 // A save through a symbolic link replaces the file the link leads to, by rename (a hard link
 // to the old file keeps the old bytes, so it was not rewritten in place), and the link stays.
 TEST_F(FilesTest, WriteFileAtomicThroughLinksReplacesTheTarget) {
+  if (kOnWindows)
+    GTEST_SKIP() << "links need a privilege on Windows, and a save there replaces the path itself";
   struct {
     std::string Name;
     std::vector<std::pair<std::string, std::string>> Links;  // link path, what it holds
@@ -242,7 +274,7 @@ TEST_F(FilesTest, WriteFileAtomicThroughLinksReplacesTheTarget) {
     fs::create_directories(At("mid"));
     fs::create_directories(At("held"));
     Put(At(c.Target), "120");
-    ASSERT_EQ(::link(At(c.Target).c_str(), At("held/old").c_str()), 0);
+    fs::create_hard_link(At(c.Target), At("held/old"));
     for (const auto& [link, content] : c.Links) fs::create_symlink(content, At(link));
 
     WriteFileAtomic(At("game/f"), "250");
@@ -259,6 +291,8 @@ TEST_F(FilesTest, WriteFileAtomicThroughLinksReplacesTheTarget) {
 }
 
 TEST_F(FilesTest, WriteFileAtomicThroughADanglingLink) {
+  if (kOnWindows)
+    GTEST_SKIP() << "links need a privilege on Windows, and a save there replaces the path itself";
   // The target is created, as a rewrite through the link would create it.
   fs::create_symlink("made", At("link"));
   WriteFileAtomic(At("link"), "7");
@@ -288,32 +322,22 @@ TEST_F(FilesTest, WriteFileAtomicThroughADanglingLink) {
   EXPECT_FALSE(fs::exists(At("nowhere")));
 }
 
-// A process id that no process has: a child that has exited and been reaped.
-pid_t DeadProcessId() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
 // Temporary files of saves that died are cleared by the next save to the same file; those of
 // running processes and every other name stay.
 TEST_F(FilesTest, WriteFileAtomicRemovesOnlyDeadSavesLeftovers) {
-  const std::string dead = std::to_string(DeadProcessId());
+  const TProcessIds ids;
+  const std::string dead = std::to_string(ids.Dead);
   ASSERT_NE(dead, "-1");
-  std::string pidMax = "4194304";
-  std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
-  const std::string neverRan = std::to_string(std::stol(pidMax) + 1);
-  const std::string live = std::to_string(::getppid());
-  const std::string self = std::to_string(::getpid());
+  const std::string neverRan = std::to_string(ids.NeverRan);
+  const std::string live = std::to_string(ids.Live);
+  const std::string self = std::to_string(CurrentProcessId());
 
-  const std::vector<std::string> gone = {
+  std::vector<std::string> gone = {
       ".f.tmp" + dead + "-0",
       ".f.tmp" + dead + "-17",
       ".f.tmp" + neverRan + "-0",
   };
-  const std::vector<std::string> kept = {
+  std::vector<std::string> kept = {
       ".f.tmp" + live + "-0",  // another copy may be saving right now
       ".f.tmp" + self + "-3",
       ".other.tmp" + dead + "-0",
@@ -323,8 +347,9 @@ TEST_F(FilesTest, WriteFileAtomicRemovesOnlyDeadSavesLeftovers) {
       ".f.tmp" + dead + "-0.bak",
       ".f.bak.tmp" + dead + "-0",
       "f.tmp" + dead + "-0",
-      ".F.tmp" + dead + "-0",
   };
+  // Another case is another name on Linux; on Windows it names the same file.
+  (kOnWindows ? gone : kept).push_back(".F.tmp" + dead + "-5");
   Put(At("f"), "120");
   for (const auto& name : gone) Put(At(name), "lost");
   for (const auto& name : kept) Put(At(name), "kept");
@@ -344,7 +369,10 @@ TEST_F(FilesTest, WriteFileAtomicRemovesOnlyDeadSavesLeftovers) {
 }
 
 TEST_F(FilesTest, LeftoversBesideALinkedFileAreClearedWhereItIsWritten) {
-  const std::string dead = std::to_string(DeadProcessId());
+  if (kOnWindows)
+    GTEST_SKIP() << "links need a privilege on Windows, and a save there replaces the path itself";
+  const TProcessIds ids;
+  const std::string dead = std::to_string(ids.Dead);
   Put(At("real/snow.bmp"), "120");
   fs::create_directories(At("game"));
   fs::create_symlink("../real/snow.bmp", At("game/snow.bmp"));
@@ -367,21 +395,26 @@ TEST_F(FilesTest, RenameFileMovesAndReportsTheTarget) {
     RenameFile(At("a"), At("c"));
     FAIL();
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message, CreateMessage(At("c"), ENOENT));
+    EXPECT_EQ(e.Message, CreateMessage(At("c"), kNoSuchFile));
   }
 }
 
 TEST(OSErrorDescription, HasNoTrailingBlanksOrFullStops) {
-  EXPECT_EQ(OSErrorDescription(ENOENT), "No such file or directory");
+  const std::string missing = OSErrorDescription(kNoSuchFile);
+  EXPECT_NE(std::find(std::begin(kNoSuchFileTexts), std::end(kNoSuchFileTexts), missing),
+            std::end(kNoSuchFileTexts))
+      << missing;
   for (int code = 0; code < 140; ++code) {
     std::string text = OSErrorDescription(code);
     ASSERT_FALSE(text.empty()) << code;
     EXPECT_NE(text.back(), '.') << code;
     EXPECT_NE(text.back(), ' ') << code;
+    EXPECT_NE(text.back(), '\n') << code;
   }
 }
 
 TEST(UserDataHome, FollowsAnAbsoluteXdgDataHomeThenHome) {
+  if (kOnWindows) GTEST_SKIP() << "Windows has no XDG_DATA_HOME or HOME: APPDATA serves there";
   struct {
     const char* Xdg;  // nullptr: unset
     const char* Expected;
@@ -406,11 +439,44 @@ TEST(UserDataHome, FollowsAnAbsoluteXdgDataHomeThenHome) {
 // Without HOME the user database gives the home folder. (A user without one there gets no
 // data folder at all: BestScoreFile.WithoutAnyHomeTheStartReportsIt.)
 TEST(UserDataHome, WithoutHomeTheUserDatabaseGivesIt) {
+  if (kOnWindows) GTEST_SKIP() << "Windows has no HOME and no user database: its own roaming folder serves";
   TScopedEnv home("HOME", nullptr);
   TScopedEnv xdg("XDG_DATA_HOME", "relative");
-  const struct passwd* user = ::getpwuid(::getuid());
-  ASSERT_NE(user, nullptr);
-  EXPECT_EQ(UserDataHome(), std::string(user->pw_dir) + "/.local/share");
+  const std::string database = HomeInUserDatabase();
+  ASSERT_FALSE(database.empty());
+  EXPECT_EQ(UserDataHome(), database + "/.local/share");
+}
+
+// On Windows APPDATA names the folder when it is absolute; otherwise the system's own roaming
+// folder serves, whatever APPDATA holds.
+TEST(UserDataHome, FollowsAnAbsoluteAppDataThenTheRoamingFolder) {
+  if (!kOnWindows) GTEST_SKIP() << "APPDATA means nothing on Linux";
+  std::string roaming;
+  {
+    TScopedEnv unset("APPDATA", nullptr);
+    roaming = UserDataHome();
+  }
+  ASSERT_TRUE(fs::path(roaming).is_absolute()) << roaming;
+  struct {
+    const char* AppData;  // nullptr: unset
+    std::string Expected;
+  } cases[] = {
+      {"C:\\Users\\Снежана\\AppData\\Roaming", "C:\\Users\\Снежана\\AppData\\Roaming"},
+      {"D:\\Data\\", "D:\\Data"},
+      {"D:/Data/", "D:/Data"},
+      {"\\\\server\\profiles\\snow", "\\\\server\\profiles\\snow"},
+      {"", roaming},
+      {nullptr, roaming},
+      // Relative, or only partly absolute: it would depend on where the game was started.
+      {"Data", roaming},
+      {"\\Data", roaming},
+      {"C:Data", roaming},
+  };
+  for (const auto& c : cases) {
+    TScopedEnv appData("APPDATA", c.AppData);
+    EXPECT_EQ(UserDataHome(), c.Expected) << (c.AppData ? c.AppData : "(unset)");
+    EXPECT_EQ(UserDataFile("Kivro", "snow.bmp"), c.Expected + "\\Kivro\\snow.bmp");
+  }
 }
 
 TEST_F(FilesTest, MemoLoadsUpToZeroByteWithCrLfBreaks) {
@@ -454,7 +520,7 @@ TEST_F(FilesTest, ReadFileStartReadsUpToTheLimit) {
     ReadFileStart(At("missing"), 10);
     FAIL();
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(ENOENT));
+    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(kNoSuchFile));
   }
 }
 
@@ -483,11 +549,11 @@ TEST_F(FilesTest, CopyFileAtomicCopiesEveryByteAndReplaces) {
 TEST_F(FilesTest, CopyFileAtomicKeepsTheTargetsPermissions) {
   Put(At("from"), "new");
   Put(At("to"), "old");
-  fs::permissions(At("to"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  GiveUnusualSettings(At("to"));
+  ASSERT_TRUE(HasUnusualSettings(At("to")));
   CopyFileAtomic(At("from"), At("to"));
   EXPECT_EQ(Get(At("to")), "new");
-  EXPECT_EQ(fs::status(At("to")).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(HasUnusualSettings(At("to")));
 }
 
 TEST_F(FilesTest, CopyFileAtomicIsAllOrNothing) {
@@ -507,7 +573,7 @@ TEST_F(FilesTest, CopyFileAtomicIsAllOrNothing) {
       errno = EINTR;
       return -1;
     }
-    return ::write(Handle, Data, std::min<size_t>(Count, 1000));
+    return RawWrite(Handle, Data, std::min<size_t>(Count, 1000));
   };
   CopyFileAtomic(At("from"), At("to"), trickle);
   EXPECT_EQ(Get(At("to")), bytes);
@@ -520,7 +586,7 @@ TEST_F(FilesTest, CopyFileAtomicNamesTheFileItCannotUse) {
     CopyFileAtomic(At("missing"), At("to"));
     FAIL();
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(ENOENT));
+    EXPECT_EQ(e.Message, "Cannot open file \"" + At("missing") + "\". " + OSErrorDescription(kNoSuchFile));
   }
   EXPECT_EQ(Get(At("to")), "previous");
 
@@ -530,7 +596,7 @@ TEST_F(FilesTest, CopyFileAtomicNamesTheFileItCannotUse) {
     CopyFileAtomic(At("from"), At("folder"));
     FAIL();
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message, CreateMessage(At("folder"), EISDIR));
+    EXPECT_EQ(e.Message, CreateMessage(At("folder"), kFolderInTheWay));
   }
   EXPECT_THROW(CopyFileAtomic(At("from"), At("nowhere/to")), EFCreateError);
   EXPECT_FALSE(fs::exists(At("nowhere")));
@@ -575,21 +641,44 @@ TEST_F(FilesTest, MemoLoadsAtMostTheLimit) {
   EXPECT_TRUE(memo.TextCut);
 }
 
-// Whether another opening of Path could take an exclusive flock right now. It takes the lock
-// and lets it go at once when it can.
-bool OthersMayLock(const std::string& Path) {
-  const int handle = ::open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  EXPECT_GE(handle, 0) << Path;
-  const bool locked = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
-  const int error = errno;
-  ::close(handle);
-  if (!locked) {
-    EXPECT_EQ(error, EWOULDBLOCK);
-  }
-  return locked;
-}
-
 using namespace std::chrono_literals;
+
+// A lock of Folder that another thread takes at once and keeps until Release. On Windows the
+// lock belongs to a thread, so that another of this program's locks must be another thread's;
+// flock does not mind either way.
+class TLockInAnotherThread {
+ public:
+  explicit TLockInAnotherThread(const std::string& Folder)
+      : FThread([this, Folder] {
+          const TFolderLock lock(Folder, 0ms);
+          std::unique_lock hold(FMutex);
+          FHeld = lock.Held();
+          FTaken = true;
+          FChanged.notify_all();
+          FChanged.wait(hold, [this] { return FReleased; });
+        }) {
+    std::unique_lock wait(FMutex);
+    FChanged.wait(wait, [this] { return FTaken; });
+  }
+  ~TLockInAnotherThread() {
+    Release();
+    FThread.join();
+  }
+  bool Held() const { return FHeld; }
+  void Release() {
+    std::lock_guard lock(FMutex);
+    FReleased = true;
+    FChanged.notify_all();
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  bool FTaken = false;
+  bool FHeld = false;
+  bool FReleased = false;
+  std::thread FThread;  // last: it starts at once and uses the rest
+};
 
 TEST_F(FilesTest, FolderLockKeepsOthersOutUntilItEnds) {
   const std::string folder = At("shared");
@@ -598,13 +687,13 @@ TEST_F(FilesTest, FolderLockKeepsOthersOutUntilItEnds) {
   {
     const TFolderLock lock(folder, 0ms);
     EXPECT_TRUE(lock.Held());
-    EXPECT_FALSE(OthersMayLock(folder));
+    EXPECT_FALSE(OthersMayLockFolder(folder));
     EXPECT_EQ(Names(folder), std::vector<std::string>{"snow.bmp"}) << "no lock file beside";
   }
-  EXPECT_TRUE(OthersMayLock(folder));
+  EXPECT_TRUE(OthersMayLockFolder(folder));
   {
     const TFolderLock again(folder, 0ms);  // and it can be taken again
-    EXPECT_FALSE(OthersMayLock(folder));
+    EXPECT_FALSE(OthersMayLockFolder(folder));
   }
 }
 
@@ -618,26 +707,37 @@ TEST_F(FilesTest, FolderLockThatCannotBeTakenHoldsNothing) {
   EXPECT_EQ(Names(Root), std::vector<std::string>{"plain"});
 }
 
+// A copy that dies holding the lock does not keep it: flock goes with the process, and a
+// Windows mutex goes to the next one who waits, as abandoned.
+TEST_F(FilesTest, FolderLockOfACopyThatDiedIsFree) {
+  THungCopy other(Root);
+  ASSERT_TRUE(other.Locked());
+  EXPECT_FALSE(OthersMayLockFolder(Root));
+  other.Die();
+  const TFolderLock lock(Root, 0ms);
+  EXPECT_TRUE(lock.Held());
+}
+
 // A lock that another opening keeps is waited for, but only so long: then nothing is held,
 // and the other keeps its lock. One that is let go during the wait is taken.
 TEST_F(FilesTest, FolderLockWaitsForAnotherAtMostItsLimit) {
-  std::optional<TFolderLock> other(std::in_place, Root, 0ms);
-  ASSERT_TRUE(other->Held());
+  TLockInAnotherThread other(Root);
+  ASSERT_TRUE(other.Held());
   for (const auto wait : {0ms, 1ms, 150ms}) {
     const auto start = std::chrono::steady_clock::now();
     const TFolderLock lock(Root, wait);
     EXPECT_FALSE(lock.Held()) << wait.count();
     EXPECT_GE(std::chrono::steady_clock::now() - start, wait);
-    EXPECT_FALSE(OthersMayLock(Root)) << "the other still holds it";
+    EXPECT_FALSE(OthersMayLockFolder(Root)) << "the other still holds it";
   }
   std::thread letGo([&] {
     std::this_thread::sleep_for(50ms);
-    other.reset();
+    other.Release();
   });
   const TFolderLock lock(Root, 60s);
   letGo.join();
   EXPECT_TRUE(lock.Held());
-  EXPECT_FALSE(OthersMayLock(Root));
+  EXPECT_FALSE(OthersMayLockFolder(Root));
 }
 
 }  // namespace

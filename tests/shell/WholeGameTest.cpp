@@ -1,11 +1,6 @@
 // The whole game as a player meets it: the real form on the headless desktop, driven by
 // short replays with a fixed seed, each in an empty data folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +13,7 @@
 #include "game/Actors.h"
 #include "game/BestScore.h"
 #include "game/GameState.h"
+#include "harness/Processes.h"
 #include "harness/ReplayPlayer.h"
 #include "harness/ScratchFolder.h"
 #include "platform/Files.h"
@@ -275,46 +271,6 @@ TEST_F(WholeGame, ThrowAtTheBottomEdgeIsNeverDrawnAndMeetsNothing) {
     EXPECT_FALSE(snowman->IsHit);
   }
 }
-
-// Another copy of the game, hung while it holds the lock on Folder: a child process that
-// takes the lock and keeps it until this object ends (or a minute has passed, so that a
-// save that waits for it without a limit fails the test rather than hanging it).
-class THungCopy {
- public:
-  explicit THungCopy(const std::string& Folder) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(FRelease) != 0) return;
-    FChild = ::fork();
-    if (FChild == 0) {
-      ::close(FRelease[1]);
-      const int folder = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY);
-      const bool locked = folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
-      if (::write(ready[1], locked ? "y" : "n", 1) != 1) ::_exit(1);
-      pollfd release{FRelease[0], POLLIN, 0};
-      ::poll(&release, 1, 60000);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(FRelease[0]);
-    char answer = 0;
-    FLocked = FChild > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
-  }
-  ~THungCopy() {
-    ::close(FRelease[1]);
-    if (FChild > 0) ::waitpid(FChild, nullptr, 0);
-  }
-  THungCopy(const THungCopy&) = delete;
-  THungCopy& operator=(const THungCopy&) = delete;
-  bool Locked() const { return FLocked; }
-  // Whether the child still runs, and so still holds the lock.
-  bool Running() const { return FChild > 0 && ::waitpid(FChild, nullptr, WNOHANG) == 0; }
-
- private:
-  pid_t FChild = -1;
-  int FRelease[2] = {-1, -1};
-  bool FLocked = false;
-};
 
 // The match ends while another copy hangs with the folder lock held, and never lets go. The
 // save waits for it no longer than its limit, then saves all the same, and the frames go on.
