@@ -13,6 +13,8 @@ if(WIN32)
   find_package(SDL2_ttf CONFIG REQUIRED)
   add_library(Snezhki::SDL2 INTERFACE IMPORTED)
   target_link_libraries(Snezhki::SDL2 INTERFACE SDL2::SDL2-static)
+  # Our programs have their own main(); SDL.h would otherwise rename it for SDL2main.
+  target_compile_definitions(Snezhki::SDL2 INTERFACE SDL_MAIN_HANDLED)
   add_library(Snezhki::SDL2_ttf INTERFACE IMPORTED)
   target_link_libraries(Snezhki::SDL2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
   add_library(Snezhki::Fonts INTERFACE IMPORTED)

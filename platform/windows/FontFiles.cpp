@@ -193,4 +193,4 @@ class TWindowsFontFinder : public TFontFinder {
 
 }  // namespace
 
-std::unique_ptr<TFontFinder> CreateFontFinder() { return std::make_unique<TWindowsFontFinder>(); }
+std::unique_ptr<TFontFinder> CreateSystemFontFinder() { return std::make_unique<TWindowsFontFinder>(); }

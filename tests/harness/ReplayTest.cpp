@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,12 @@ TEST_F(Replaying, StateNamesTheGameVariablesAndTheActors) {
                                 "down 200 100 middle\n"
                                 "wait 22\n")
                                 .State;
-  EXPECT_EQ(state.substr(0, state.find("snowman 0 ")),
+  // The frames' hash: a run's own fingerprint, which ReplayTest's other tests compare.
+  std::smatch hash;
+  ASSERT_TRUE(std::regex_search(state, hash, std::regex("frames hash [0-9a-f]{16}\n"))) << state;
+  EXPECT_EQ(hash.position(0), static_cast<std::ptrdiff_t>(state.find("frames 2\n") + 9));
+  const std::string rest = hash.prefix().str() + hash.suffix().str();
+  EXPECT_EQ(rest.substr(0, rest.find("snowman 0 ")),
             "attract true\n"
             "score 0\n"
             "time 0\n"

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the Windows x64 game on Debian with mingw-w64 and runs every Windows test under wine:
+#
+#   tools/windows.sh [build folder]      (default: build-windows)
+#
+#   1. installs what is missing: the cross compilers and the libraries' build tools (through
+#      tools/windows-deps.sh), wine;
+#   2. the libraries (SDL2, SDL2_ttf, FreeType, libjpeg-turbo, GoogleTest), cross-built from
+#      Debian's source packages into a prefix cached outside the work tree, once;
+#   3. the game (snezhki.exe), the test programs and the frame tool, with warnings as errors;
+#   4. every test under wine, through ctest: the test programs and the reference replays. wine
+#      runs in a prefix of its own in the build folder, with one wineserver kept for the
+#      whole run, which spares each test program the server's start.
+# Ends with one line that counts the tests. The time of each step goes to standard error.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${1:-build-windows}
+jobs=$(nproc)
+
+started=$SECONDS
+step_started=$SECONDS
+step() {
+  echo "windows: $1 took $((SECONDS - step_started)) s" >&2
+  step_started=$SECONDS
+}
+
+packages=(wine wine64 fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+step "installing wine"
+
+prefix=$(tools/windows-deps.sh)
+step "the libraries"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DSNEZHKI_WERROR=ON -DSNEZHKI_TESTS=ON -DSNEZHKI_TOOLS=ON >/dev/null
+step "configuring"
+
+# wine's own state: a prefix of our own (made by the first program that runs), a UTF-8
+# character type for file names with Cyrillic letters, no installers, no menu entries.
+export WINEPREFIX=$root/$build/wine
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
+export LANG=C.UTF-8 LC_CTYPE=C.UTF-8
+unset LC_ALL DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -w
+fi
+# One server for the whole run, started with no descriptors of ours, so that nothing waits on
+# it; ended however this script ends.
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+step "the wine prefix"
+
+# The game, the test programs and the frame tool.
+cmake --build "$build" -j "$jobs"
+step "building"
+
+# Each test program runs all of its tests in one start under wine and reports them in XML.
+rm -rf "$build/test-results"
+mkdir -p "$build/test-results"
+GTEST_OUTPUT="xml:$root/$build/test-results/" \
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+step "the tests"
+
+# One line for all: the test cases of every program, and those that skipped themselves.
+cases=$(cat "$build"/test-results/*.xml | grep -c '<testcase ' || true)
+skipped=$(cat "$build"/test-results/*.xml | grep -c '<testcase .*result="skipped"' || true)
+echo "windows: built and tested in $((SECONDS - started)) s"
+echo "windows: $((cases - skipped)) passed, 0 failed, $skipped skipped"
