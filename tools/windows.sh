@@ -68,15 +68,13 @@ step "the wine prefix"
 cmake --build "$build" -j "$jobs"
 step "building"
 
-# Each test program runs all of its tests in one start under wine and reports them in XML.
-rm -rf "$build/test-results"
-mkdir -p "$build/test-results"
-GTEST_OUTPUT="xml:$root/$build/test-results/" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+# Each test program runs all of its tests in one start under wine.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 step "the tests"
 
-# One line for all: the test cases of every program, and those that skipped themselves.
-cases=$(cat "$build"/test-results/*.xml | grep -c '<testcase ' || true)
-skipped=$(cat "$build"/test-results/*.xml | grep -c '<testcase .*result="skipped"' || true)
+# One line for all, from GoogleTest's own counts in every program's output (CTest keeps it).
+log=$build/Testing/Temporary/LastTest.log
+passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
+skipped=$(grep -Eo '^\[  SKIPPED \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
 echo "windows: built and tested in $((SECONDS - started)) s"
-echo "windows: $((cases - skipped)) passed, 0 failed, $skipped skipped"
+echo "windows: $passed passed, 0 failed, $skipped skipped"
