@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those that are missing.
 #
-#   tools/deps.sh [build|package|test]
+#   tools/deps.sh [build|package|test|windows]
 #
 #   build    what building and playing the game needs (the run command, tools/play.sh)
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
 #   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
 #            clang and clang-format, the virtual screen of the end-to-end run, the package validators
+#   windows  what building the game needs, and wine to run the Windows build's tests
+#            (tools/windows.sh; the cross compilers come with tools/windows-deps.sh)
 set -euo pipefail
 what=${1:-build}
 
@@ -23,7 +25,8 @@ case "$what" in
                  lintian desktop-file-utils appstream)
     fi
     ;;
-  *) echo "usage: tools/deps.sh [build|package|test]" >&2; exit 2 ;;
+  windows) packages+=(wine wine64) ;;
+  *) echo "usage: tools/deps.sh [build|package|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
