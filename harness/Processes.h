@@ -122,3 +122,5 @@ std::string HomeInUserDatabase();
 std::optional<uint64_t> BytesRead();
 // The process's highest resident memory so far, in kilobytes.
 long PeakKB();
+// The process's resident memory now, in kilobytes (the working set on Windows).
+long ResidentKB();

@@ -9,48 +9,21 @@
 // must not grow by more than 4 MB from the first report to the last; --no-rss-check skips
 // that (AddressSanitizer's quarantine grows it by design). Exit status 0 when every check
 // held, 1 otherwise. The best-score file lives in a scratch folder for the run.
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <string>
 
 #include "game/BestScore.h"
+#include "harness/Processes.h"
 #include "harness/ScratchFolder.h"
 #include "harness/SoakRun.h"
 #include "platform/Convert.h"
 #include "platform/Files.h"
-// Last: windows.h defines macros with the names of some of our constants (VK_RETURN, ...).
-#ifdef _WIN32
-#include <windows.h>
-// after windows.h
-#include <psapi.h>
-#endif
 
 namespace {
-
-#ifdef _WIN32
-// Resident memory in kilobytes: the process's working set.
-long ResidentKB() {
-  PROCESS_MEMORY_COUNTERS counters{};
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-  return static_cast<long>(counters.WorkingSetSize / 1024);
-}
-#else
-// Resident memory in kilobytes, from /proc/self/statm.
-long ResidentKB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-#endif
 
 int Usage() {
   std::fprintf(stderr, "usage: soak [FRAMES] [--seed N] [--every N] [--no-rss-check]\n");

@@ -218,3 +218,11 @@ long PeakKB() {
   ::getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
+
+long ResidentKB() {
+  // /proc/self/statm counts pages: the whole size, then the resident part.
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
