@@ -54,6 +54,8 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
 
 // Throws EFCreateError for Path with the system's description of ErrorCode.
 [[noreturn]] void ThrowCreateFileError(const std::string& Path, int ErrorCode);
+// Throws EFOpenError for Path with the system's description of ErrorCode.
+[[noreturn]] void ThrowOpenFileError(const std::string& Path, int ErrorCode);
 
 // Moves the file at OldPath to NewPath, replacing whatever file is there. Throws EFCreateError
 // naming NewPath when it fails.

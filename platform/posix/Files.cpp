@@ -27,14 +27,6 @@ namespace {
 }
 [[maybe_unused]] const char* ErrorText(const char* Result, const char*) { return Result; }
 
-[[noreturn]] void ThrowCreateError(const std::string& Path, int ErrorCode) {
-  throw EFCreateError("Cannot create file \"" + Path + "\". " + OSErrorDescription(ErrorCode));
-}
-
-[[noreturn]] void ThrowOpenError(const std::string& Path, int ErrorCode) {
-  throw EFOpenError("Cannot open file \"" + Path + "\". " + OSErrorDescription(ErrorCode));
-}
-
 // Closes a descriptor on every way out.
 class TFileHandle {
  public:
@@ -69,9 +61,9 @@ int CreateTemporaryBeside(const std::string& Path, std::string& Name, const std:
     Name = (folder / (prefix + std::to_string(attempt))).string();
     int handle = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (handle >= 0) return handle;
-    if (errno != EEXIST) ThrowCreateError(Shown, errno);
+    if (errno != EEXIST) ThrowCreateFileError(Shown, errno);
   }
-  ThrowCreateError(Shown, EEXIST);
+  ThrowCreateFileError(Shown, EEXIST);
 }
 
 // The file a save to Path really replaces: Path itself, or, when Path is a symbolic link, the
@@ -86,10 +78,10 @@ std::string FileBehindLinks(const std::string& Path) {
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current.string();
     std::error_code ec;
     std::filesystem::path next = std::filesystem::read_symlink(current, ec);
-    if (ec) ThrowCreateError(Path, ec.value());
+    if (ec) ThrowCreateFileError(Path, ec.value());
     current = next.is_absolute() ? next : current.parent_path() / next;
   }
-  ThrowCreateError(Path, ELOOP);
+  ThrowCreateFileError(Path, ELOOP);
 }
 
 // True when Name is one of CreateTemporaryBeside's names for the file called FileName
@@ -166,11 +158,6 @@ bool FileExists(const std::string& Path) {
   return ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ForceDirectories(const std::string& Path) noexcept {
-  int ignored = 0;
-  return ForceDirectories(Path, ignored);
-}
-
 bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept {
   ErrorCode = ENOENT;  // an empty path names no folder, as mkdir(2) says
   if (Path.empty()) return false;
@@ -189,8 +176,6 @@ bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept {
   }
   return false;
 }
-
-std::string ReadWholeFile(const std::string& Path) { return ReadFileStart(Path, SIZE_MAX); }
 
 namespace {
 
@@ -213,7 +198,7 @@ void ReplaceFileAtomic(const std::string& Path, const std::function<void(int Han
   // Renaming would replace a write-protected file without asking; refuse as a rewrite would.
   struct stat st {};
   const bool replacing = ::stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-  if (replacing && ::access(target.c_str(), W_OK) != 0) ThrowCreateError(Path, errno);
+  if (replacing && ::access(target.c_str(), W_OK) != 0) ThrowCreateFileError(Path, errno);
 
   RemoveStaleTemporaries(target);
   std::string name;
@@ -225,7 +210,7 @@ void ReplaceFileAtomic(const std::string& Path, const std::function<void(int Han
   Fill(file.Get());
   if (FlushFailed(file.Get()) || !file.Close()) throw EWriteError("Stream write error");
 
-  if (::rename(name.c_str(), target.c_str()) != 0) ThrowCreateError(Path, errno);
+  if (::rename(name.c_str(), target.c_str()) != 0) ThrowCreateFileError(Path, errno);
   temporary.Keep();
 
   // Make the rename itself durable; the content is already safe, so this is best effort.
@@ -240,10 +225,8 @@ void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWrit
   ReplaceFileAtomic(Path, [&](int Handle) { WriteAll(Handle, Data.data(), Data.size(), Write); });
 }
 
-void ThrowCreateFileError(const std::string& Path, int ErrorCode) { ThrowCreateError(Path, ErrorCode); }
-
 void RenameFile(const std::string& OldPath, const std::string& NewPath) {
-  if (::rename(OldPath.c_str(), NewPath.c_str()) != 0) ThrowCreateError(NewPath, errno);
+  if (::rename(OldPath.c_str(), NewPath.c_str()) != 0) ThrowCreateFileError(NewPath, errno);
 }
 
 std::string UserDataHome() {
@@ -288,7 +271,7 @@ std::string OSErrorDescription(int ErrorCode) {
 
 std::string ReadFileStart(const std::string& Path, size_t MaxBytes) {
   TFileHandle file(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) ThrowOpenError(Path, errno);
+  if (file.Get() < 0) ThrowOpenFileError(Path, errno);
   std::string content;
   char buffer[4096];
   while (content.size() < MaxBytes) {
@@ -296,7 +279,7 @@ std::string ReadFileStart(const std::string& Path, size_t MaxBytes) {
     ssize_t n = ::read(file.Get(), buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowOpenError(Path, errno);
+      ThrowOpenFileError(Path, errno);
     }
     if (n == 0) break;
     content.append(buffer, static_cast<size_t>(n));
@@ -306,14 +289,14 @@ std::string ReadFileStart(const std::string& Path, size_t MaxBytes) {
 
 void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, const TWriteFunction& Write) {
   TFileHandle source(::open(OldPath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (source.Get() < 0) ThrowOpenError(OldPath, errno);
+  if (source.Get() < 0) ThrowOpenFileError(OldPath, errno);
   ReplaceFileAtomic(NewPath, [&](int Handle) {
     std::string chunk(size_t{64} * 1024, '\0');
     for (;;) {
       ssize_t got = ::read(source.Get(), chunk.data(), chunk.size());
       if (got < 0) {
         if (errno == EINTR) continue;
-        ThrowOpenError(OldPath, errno);
+        ThrowOpenFileError(OldPath, errno);
       }
       if (got == 0) break;
       WriteAll(Handle, chunk.data(), static_cast<size_t>(got), Write);

@@ -22,14 +22,6 @@ namespace {
 
 int LastError() { return static_cast<int>(::GetLastError()); }
 
-[[noreturn]] void ThrowCreateError(const std::string& Path, int ErrorCode) {
-  throw EFCreateError("Cannot create file \"" + Path + "\". " + OSErrorDescription(ErrorCode));
-}
-
-[[noreturn]] void ThrowOpenError(const std::string& Path, int ErrorCode) {
-  throw EFOpenError("Cannot open file \"" + Path + "\". " + OSErrorDescription(ErrorCode));
-}
-
 // Closes a handle of the system on every way out.
 class THandle {
  public:
@@ -106,17 +98,17 @@ int CreateTemporaryBeside(const std::wstring& Path, std::wstring& Name, const st
     if (handle == INVALID_HANDLE_VALUE) {
       const int error = LastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-      ThrowCreateError(Shown, error);
+      ThrowCreateFileError(Shown, error);
     }
     const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
     if (descriptor < 0) {
       ::CloseHandle(handle);
       ::DeleteFileW(Name.c_str());
-      ThrowCreateError(Shown, ERROR_TOO_MANY_OPEN_FILES);
+      ThrowCreateFileError(Shown, ERROR_TOO_MANY_OPEN_FILES);
     }
     return descriptor;
   }
-  ThrowCreateError(Shown, ERROR_FILE_EXISTS);
+  ThrowCreateFileError(Shown, ERROR_FILE_EXISTS);
 }
 
 // True when Name is one of CreateTemporaryBeside's names for the file called FileName, in
@@ -208,11 +200,6 @@ bool FileExists(const std::string& Path) {
   return file.Valid() && ::GetFileType(file.Get()) == FILE_TYPE_DISK;
 }
 
-bool ForceDirectories(const std::string& Path) noexcept {
-  int ignored = 0;
-  return ForceDirectories(Path, ignored);
-}
-
 namespace {
 
 // Makes the folder Path (no separator at its end) and its missing parents; the error code of
@@ -253,8 +240,6 @@ bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept {
   return ErrorCode == 0;
 }
 
-std::string ReadWholeFile(const std::string& Path) { return ReadFileStart(Path, SIZE_MAX); }
-
 namespace {
 
 // Writes every byte of Data to the descriptor Handle through Write (_write when empty).
@@ -284,14 +269,14 @@ void ReplaceFileAtomic(const std::string& Path, const std::function<void(int Han
   // Windows will not rename a file over a folder, nor over a read-only file ("Access is
   // denied"); say so before writing. (Wine lets root do the second.)
   if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-    ThrowCreateError(Path, ERROR_ACCESS_DENIED);
+    ThrowCreateFileError(Path, ERROR_ACCESS_DENIED);
   // Renaming would replace a file that we may not write, or that another program keeps
   // others from writing, without asking; refuse as a rewrite would.
   if (exists) {
     THandle rewrite(::CreateFileW(target.c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!rewrite.Valid()) ThrowCreateError(Path, LastError());
+    if (!rewrite.Valid()) ThrowCreateFileError(Path, LastError());
   }
 
   RemoveStaleTemporaries(target);
@@ -311,7 +296,7 @@ void ReplaceFileAtomic(const std::string& Path, const std::function<void(int Han
 
   // With MOVEFILE_WRITE_THROUGH the call returns once the rename is on the disk.
   if (!::MoveFileExW(name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowCreateError(Path, LastError());
+    ThrowCreateFileError(Path, LastError());
   temporary.Keep();
 }
 
@@ -325,7 +310,7 @@ HANDLE OpenForReading(const std::string& Path) {
 size_t ReadSome(HANDLE File, char* Buffer, size_t Count, const std::string& Path) {
   DWORD got = 0;
   if (!::ReadFile(File, Buffer, static_cast<DWORD>(std::min<size_t>(Count, MAXDWORD)), &got, nullptr))
-    ThrowOpenError(Path, LastError());
+    ThrowOpenFileError(Path, LastError());
   return got;
 }
 
@@ -334,8 +319,6 @@ size_t ReadSome(HANDLE File, char* Buffer, size_t Count, const std::string& Path
 void WriteFileAtomic(const std::string& Path, std::string_view Data, const TWriteFunction& Write) {
   ReplaceFileAtomic(Path, [&](int Handle) { WriteAll(Handle, Data.data(), Data.size(), Write); });
 }
-
-void ThrowCreateFileError(const std::string& Path, int ErrorCode) { ThrowCreateError(Path, ErrorCode); }
 
 namespace {
 
@@ -357,7 +340,7 @@ void RenameFile(const std::string& OldPath, const std::string& NewPath) {
   // Of a file that another program holds open, a move may say no more than "Access is
   // denied" (wine always does); the player is better told that it is in use.
   if (error == ERROR_ACCESS_DENIED && (InUse(oldPath) || InUse(newPath))) error = ERROR_SHARING_VIOLATION;
-  ThrowCreateError(NewPath, error);
+  ThrowCreateFileError(NewPath, error);
 }
 
 namespace {
@@ -424,7 +407,7 @@ std::string OSErrorDescription(int ErrorCode) {
 
 std::string ReadFileStart(const std::string& Path, size_t MaxBytes) {
   THandle file(OpenForReading(Path));
-  if (!file.Valid()) ThrowOpenError(Path, LastError());
+  if (!file.Valid()) ThrowOpenFileError(Path, LastError());
   std::string content;
   char buffer[4096];
   while (content.size() < MaxBytes) {
@@ -437,7 +420,7 @@ std::string ReadFileStart(const std::string& Path, size_t MaxBytes) {
 
 void CopyFileAtomic(const std::string& OldPath, const std::string& NewPath, const TWriteFunction& Write) {
   THandle source(OpenForReading(OldPath));
-  if (!source.Valid()) ThrowOpenError(OldPath, LastError());
+  if (!source.Valid()) ThrowOpenFileError(OldPath, LastError());
   ReplaceFileAtomic(NewPath, [&](int Handle) {
     std::string chunk(size_t{64} * 1024, '\0');
     for (;;) {
