@@ -1,6 +1,7 @@
 #include "game/BestScore.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "game/GameState.h"
 #include "platform/Convert.h"
@@ -51,20 +52,39 @@ std::string FolderOf(const std::string& Path) {
   return std::string(folder.begin(), folder.end());
 }
 
+// The first score that one of Files holds by the rules of loading. A former file is the
+// player's old record, not ours to judge aloud: one that is missing, unreadable or holds no
+// number is passed over.
+std::optional<int32_t> FormerScore(const std::vector<std::string>& Files) {
+  for (const std::string& file : Files) {
+    if (!FileExists(file)) continue;
+    try {
+      TMemo memo;
+      memo.LoadFromFile(file);
+      return ScoreFromMemo(memo);
+    } catch (const EFOpenError&) {
+    } catch (const EConvertError&) {
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string BestScorePath() { return UserDataFile("Kivro", "snow.bmp"); }
 
-void LoadBestScore(TMemo& Memo1) {
+void LoadBestScore(TMemo& Memo1) { LoadBestScore(Memo1, FormerUserDataFiles("Kivro", "snow.bmp")); }
+
+void LoadBestScore(TMemo& Memo1, const std::vector<std::string>& FormerFiles) {
   const std::string path = BestScorePath();
   if (FileExists(path)) {
     Memo1.LoadFromFile(path);
   } else {
-    // First run (or a folder in the file's place): start from zero. When the folder could
-    // not be made, the write fails only because it is missing ("No such file or
-    // directory"); the player is told the folder's own cause (a read-only or forbidden
-    // place) instead, still naming the file.
-    Memo1.Text = IntToStr(0);
+    // First run (or a folder in the file's place): start from the score a first version of
+    // the game left behind, else from zero. When the folder could not be made, the write fails only because
+    // it is missing ("No such file or directory"); the player is told the folder's own cause (a read-only or
+    // forbidden place) instead, still naming the file.
+    Memo1.Text = IntToStr(FormerScore(FormerFiles).value_or(0));
     Memo1.TextCut = false;
     int folderError = 0;
     ForceDirectories(FolderOf(path), folderError);

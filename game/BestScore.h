@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Memo.h"
 
@@ -25,11 +26,16 @@ std::string BestScorePath();
 inline constexpr std::chrono::milliseconds kBestScoreLockWait{2000};
 
 // Sets BestScore from the file, creating the folder and a file holding "0" when there is
-// none. Throws EFOpenError, EFCreateError, EWriteError or EConvertError (messages quote the
-// real path, or the text as ThrowNotAnInteger does, platform/Convert.h); BestScore is then
-// left as it was. Reads only the file's first kMemoReadLimit + 1 bytes (platform/Memo.h): a
-// text longer than the limit is refused with EConvertError, a zero byte ends the text.
+// none. Where a first version of the game kept its best score elsewhere (FormerUserDataFiles,
+// platform/Files.h: on Windows under Program Files), the new file takes the first valid score
+// found there instead of "0"; a former file is only read, and one that is unreadable or holds
+// no number is passed over without a word. Throws EFOpenError, EFCreateError, EWriteError or EConvertError
+// (messages quote the real path, or the text as ThrowNotAnInteger does, platform/Convert.h); BestScore is
+// then left as it was. Reads only the file's first kMemoReadLimit + 1 bytes (platform/Memo.h): a text longer
+// than the limit is refused with EConvertError, a zero byte ends the text.
 void LoadBestScore(TMemo& Memo1);
+// The same with the former files named by the caller, in the order they are tried.
+void LoadBestScore(TMemo& Memo1, const std::vector<std::string>& FormerFiles);
 
 // Replaces the file's content with N in decimal (the folder is not created here), unless the
 // file already holds a score of N or more: another copy of the game, running beside this one,

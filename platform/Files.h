@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // True when a regular file (not a folder, not a device or pipe) is at Path; links are followed.
 bool FileExists(const std::string& Path);
@@ -73,6 +74,15 @@ std::string UserDataHome();
 // system's separator. Throws EFCreateError naming the file under ~/.local/share (on Windows
 // %APPDATA%) when there is no such folder, rather than putting it under the root folder.
 std::string UserDataFile(const std::string& Folder, const std::string& Name);
+
+// Where the game's first versions, which kept their files under Program Files, left the file
+// Name of the folder Folder, in the order that such a version would have found them: on
+// Windows first the copy that the system's file virtualisation keeps for a user who may not
+// write there (%LOCALAPPDATA%\VirtualStore\Program Files\<Folder>\<Name>, LOCALAPPDATA
+// taken as APPDATA is in UserDataHome), then the place itself (c:\program files\<Folder>\<Name>,
+// the path those versions used). None on Linux, where the game has had no other place. The
+// paths are only named here; whether anything is there is the caller's to find out.
+std::vector<std::string> FormerUserDataFiles(const std::string& Folder, const std::string& Name);
 
 // The system's description of an error code, in the user's language on Windows, without
 // trailing blanks, line breaks or full stops.

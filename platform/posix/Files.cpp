@@ -250,6 +250,8 @@ std::string UserDataHome() {
   return folder;
 }
 
+std::vector<std::string> FormerUserDataFiles(const std::string&, const std::string&) { return {}; }
+
 std::string UserDataFile(const std::string& Folder, const std::string& Name) {
   const std::string home = UserDataHome();
   if (home.empty())

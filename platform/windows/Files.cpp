@@ -359,27 +359,40 @@ std::wstring EnvironmentVariable(const wchar_t* Name) {
   }
 }
 
-// The roaming application data folder as the system knows it; empty when it has none.
-std::wstring RoamingAppData() {
+// One of the user's folders as the system knows it; empty when it has none.
+std::wstring KnownFolder(REFKNOWNFOLDERID Id) {
   PWSTR folder = nullptr;
   std::wstring result;
-  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
-    result = folder;
+  if (SUCCEEDED(::SHGetKnownFolderPath(Id, KF_FLAG_DEFAULT, nullptr, &folder))) result = folder;
   ::CoTaskMemFree(folder);
   return result;
 }
 
-}  // namespace
-
-std::string UserDataHome() {
-  // APPDATA names the same folder for every program the user starts, and lets a test or a
-  // portable set-up put it elsewhere. A relative one would depend on the folder the program
-  // was started from, so it is ignored, as XDG_DATA_HOME is on Linux.
-  std::wstring folder = EnvironmentVariable(L"APPDATA");
-  if (!IsAbsolute(folder)) folder = RoamingAppData();
+// The user's folder that the variable Variable names, or the system's own (Id) when it is
+// unset, empty or relative, without trailing separators; empty when there is none. The
+// variable names the same folder for every program the user starts, and lets a test or a
+// portable set-up put it elsewhere. A relative one would depend on the folder the program was
+// started from, so it is ignored, as XDG_DATA_HOME is on Linux.
+std::wstring UserFolder(const wchar_t* Variable, REFKNOWNFOLDERID Id) {
+  std::wstring folder = EnvironmentVariable(Variable);
+  if (!IsAbsolute(folder)) folder = KnownFolder(Id);
   // Down to a drive's root (C:\ and no shorter) at most.
   while (folder.size() > 3 && IsSeparator(folder.back())) folder.pop_back();
-  return Narrow(folder);
+  return folder;
+}
+
+}  // namespace
+
+std::string UserDataHome() { return Narrow(UserFolder(L"APPDATA", FOLDERID_RoamingAppData)); }
+
+std::vector<std::string> FormerUserDataFiles(const std::string& Folder, const std::string& Name) {
+  std::vector<std::string> files;
+  if (const std::wstring local = UserFolder(L"LOCALAPPDATA", FOLDERID_LocalAppData); !local.empty()) {
+    const std::string separator = IsSeparator(local.back()) ? "" : "\\";
+    files.push_back(Narrow(local) + separator + "VirtualStore\\Program Files\\" + Folder + "\\" + Name);
+  }
+  files.push_back("c:\\program files\\" + Folder + "\\" + Name);
+  return files;
 }
 
 std::string UserDataFile(const std::string& Folder, const std::string& Name) {

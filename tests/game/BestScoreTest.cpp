@@ -423,6 +423,102 @@ TEST_F(BestScoreFile, BackupThatCannotBeWrittenStopsTheSave) {
   EXPECT_EQ(Get(File()), "120\n");
 }
 
+// --- The first start takes a score over from the first versions' place --------------------
+
+// The former files in the order they are tried (a VirtualStore copy, then the place itself on
+// Windows); nullopt where there is none.
+struct TFormerFiles {
+  const char* Name;
+  std::optional<std::string> First, Second;
+  int32_t Best;
+};
+
+class BestScoreFormerFiles : public TempDataHome, public ::testing::WithParamInterface<TFormerFiles> {
+ protected:
+  void SetUp() override {
+    TempDataHome::SetUp();
+    Former = {JoinPath({Old.Path(), "VirtualStore", "Program Files", "Kivro", "snow.bmp"}),
+              JoinPath({Old.Path(), "program files", "Kivro", "snow.bmp"})};
+  }
+  // The former files' bytes as they are now.
+  std::vector<std::optional<std::string>> Now() const {
+    std::vector<std::optional<std::string>> now;
+    for (const std::string& file : Former)
+      now.push_back(FileExists(file) ? std::optional(Get(file)) : std::nullopt);
+    return now;
+  }
+
+  TScratchFolder Old;
+  std::vector<std::string> Former;
+};
+
+TEST_P(BestScoreFormerFiles, FirstStartTakesTheFirstValidScoreAndOnlyReads) {
+  const std::vector<std::optional<std::string>> before{GetParam().First, GetParam().Second};
+  for (size_t i = 0; i < Former.size(); ++i)
+    if (before[i]) Put(Former[i], *before[i]);
+  TMemo memo1;
+  LoadBestScore(memo1, Former);  // nothing about a former file is worth an error box
+  EXPECT_EQ(BestScore, GetParam().Best);
+  EXPECT_EQ(Get(File()), std::to_string(GetParam().Best));  // in decimal, as a save writes it
+  EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});
+  EXPECT_EQ(Now(), before);
+  for (const std::string& file : Former) {
+    if (FileExists(file)) {
+      EXPECT_EQ(NamesIn(Utf8FromPath(PathFromUtf8(file).parent_path())), TNames{"snow.bmp"});
+    }
+  }
+
+  // From now on the new file is the one: the former ones no longer count.
+  for (const std::string& file : Former) Put(file, "990");
+  ResetGameState();
+  TMemo next;
+  LoadBestScore(next, Former);
+  EXPECT_EQ(BestScore, GetParam().Best);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BestScoreFormerFiles,
+    ::testing::Values(TFormerFiles{"None", std::nullopt, std::nullopt, 0},
+                      TFormerFiles{"VirtualStoreCopy", "250", std::nullopt, 250},
+                      TFormerFiles{"PlaceItself", std::nullopt, "250", 250},
+                      TFormerFiles{"CopyBeforePlace", "120", "250", 120},
+                      TFormerFiles{"LineBreakPassedOver", "120\r\n", "250", 250},
+                      TFormerFiles{"EmptyPassedOver", "", "250", 250},
+                      // Read as a load reads: only the start, so a huge text is no number.
+                      TFormerFiles{"HugePassedOver", std::string(100000, '9'), "250", 250},
+                      TFormerFiles{"HexWrittenInDecimal", "$FA", std::nullopt, 250},
+                      TFormerFiles{"NeitherValid", "сто", "2147483648", 0}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(BestScoreFile, FormerFilesAreNotReadOnceTheFileExists) {
+  const TScratchFolder old;
+  const std::string former = JoinPath({old.Path(), "snow.bmp"});
+  Put(former, "250");
+  PutFile("40");
+  TMemo memo1;
+  LoadBestScore(memo1, {former});
+  EXPECT_EQ(BestScore, 40);
+  EXPECT_EQ(Get(File()), "40");
+}
+
+TEST_F(BestScoreFile, FormerFolderOrUnreadableFileIsPassedOver) {
+  const TScratchFolder old;
+  const std::string folder = JoinPath({old.Path(), "a", "snow.bmp"});
+  const std::string unreadable = JoinPath({old.Path(), "b", "snow.bmp"});
+  const std::string good = JoinPath({old.Path(), "c", "snow.bmp"});
+  fs::create_directories(PathFromUtf8(folder));
+  Put(unreadable, "990");
+  Put(good, "250");
+  std::optional<TUnreadableFile> locked;
+  if (WhyFilesCannotBeProtected().empty()) locked.emplace(unreadable);
+  TMemo memo1;
+  LoadBestScore(memo1, {folder, unreadable, good});
+  EXPECT_EQ(BestScore, locked ? 250 : 990);
+  locked.reset();
+  EXPECT_EQ(Get(unreadable), "990");
+  EXPECT_TRUE(fs::is_directory(PathFromUtf8(folder)));
+}
+
 // Unreadable: without permission bits on Linux, held open by another program that lets
 // others rename it but not read it on Windows.
 TEST_F(BestScoreFile, FileThatCannotBeOpenedIsMovedAside) {

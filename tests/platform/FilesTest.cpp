@@ -479,6 +479,41 @@ TEST(UserDataHome, FollowsAnAbsoluteAppDataThenTheRoamingFolder) {
   }
 }
 
+// The first versions kept their files under c:\program files, and Windows keeps what they
+// wrote there without the right to in the user's VirtualStore. Linux has no such place.
+TEST(FormerUserDataFiles, VirtualStoreCopyThenTheProgramFilesPlace) {
+  if (!kOnWindows) {
+    EXPECT_EQ(FormerUserDataFiles("Kivro", "snow.bmp"), std::vector<std::string>{});
+    return;
+  }
+  std::string local;
+  {
+    TScopedEnv unset("LOCALAPPDATA", nullptr);
+    const std::vector<std::string> files = FormerUserDataFiles("Kivro", "snow.bmp");
+    ASSERT_EQ(files.size(), 2u);
+    local = files[0].substr(
+        0, files[0].size() - std::string("\\VirtualStore\\Program Files\\Kivro\\snow.bmp").size());
+    ASSERT_TRUE(fs::path(local).is_absolute()) << files[0];
+  }
+  struct {
+    const char* LocalAppData;  // nullptr: unset
+    std::string Local;
+  } cases[] = {
+      {"C:\\Users\\Снежана\\AppData\\Local", "C:\\Users\\Снежана\\AppData\\Local"},
+      {"D:\\Local\\", "D:\\Local"},
+      {"D:\\", "D:"},
+      {nullptr, local},
+      {"Local", local},  // relative: ignored, as APPDATA is
+  };
+  for (const auto& c : cases) {
+    TScopedEnv localAppData("LOCALAPPDATA", c.LocalAppData);
+    EXPECT_EQ(FormerUserDataFiles("Kivro", "snow.bmp"),
+              (std::vector<std::string>{c.Local + "\\VirtualStore\\Program Files\\Kivro\\snow.bmp",
+                                        "c:\\program files\\Kivro\\snow.bmp"}))
+        << (c.LocalAppData ? c.LocalAppData : "(unset)");
+  }
+}
+
 TEST_F(FilesTest, MemoLoadsUpToZeroByteWithCrLfBreaks) {
   struct {
     std::string Bytes;
