@@ -643,13 +643,32 @@ TImage DrawSnowball(int Width, int Height, TRGB Key) {
   return canvas.Snap(Key);
 }
 
-void WriteIcon(int Size, const std::string& Path) {
+namespace {
+
+// The icon at Size x Size on its transparent canvas, drawn and ready to be read.
+TCanvas IconCanvas(int Size) {
   TCanvas canvas(Size, Size);
   PaintSnowball(canvas.cr(), Size, Size);
   cairo_surface_flush(canvas.Surface());
+  return canvas;
+}
+
+}  // namespace
+
+void WriteIcon(int Size, const std::string& Path) {
+  const TCanvas canvas = IconCanvas(Size);
   const cairo_status_t status = cairo_surface_write_to_png(canvas.Surface(), Path.c_str());
   if (status != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot write " + Path + ": " + cairo_status_to_string(status));
+}
+
+void WriteWindowsIcon(std::span<const int> Sizes, const std::string& Path) {
+  std::vector<TIconImage> images;
+  for (const int size : Sizes) {
+    const TCanvas canvas = IconCanvas(size);
+    images.push_back({size, size == 256 ? EncodePNG(canvas.Surface()) : EncodeIconDIB(canvas.Surface())});
+  }
+  WriteICO(Path, images);
 }
 
 namespace {

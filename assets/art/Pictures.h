@@ -2,6 +2,7 @@
 // everything outside the figure set to their key.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "assets/art/Raster.h"
@@ -19,3 +20,7 @@ TImage DrawPanel(TRGB Key);
 // The desktop icon at Size x Size: the same snowball, round, on a transparent square with its
 // edge left soft (no key), written as a PNG with alpha.
 void WriteIcon(int Size, const std::string& Path);
+
+// The Windows icon file: that snowball drawn at each of Sizes (up to 256) in the order given,
+// as Windows wants it: 32-bit DIBs with their mask, and a PNG at 256 pixels.
+void WriteWindowsIcon(std::span<const int> Sizes, const std::string& Path);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 TImage::TImage(int W, int H, TRGB Fill) : Width(W), Height(H), RGB(static_cast<size_t>(W) * H * 3) {
   for (size_t i = 0; i < RGB.size(); i += 3) {
@@ -30,6 +31,13 @@ void TImage::Set(int X, int Y, TRGB C) {
   p[2] = C.B;
 }
 
+namespace {
+
+// A channel of a cairo pixel (premultiplied by its alpha A, not 0) as drawn on nothing.
+uint8_t Unpremultiply(uint32_t C, uint32_t A) { return static_cast<uint8_t>((C * 255 + A / 2) / A); }
+
+}  // namespace
+
 TImage SnapToKey(cairo_surface_t* Surface, TRGB Key) {
   cairo_surface_flush(Surface);
   const int w = cairo_image_surface_get_width(Surface);
@@ -37,7 +45,6 @@ TImage SnapToKey(cairo_surface_t* Surface, TRGB Key) {
   const int stride = cairo_image_surface_get_stride(Surface);
   const uint8_t* data = cairo_image_surface_get_data(Surface);
   TImage image(w, h, Key);
-  auto unpremultiply = [](uint32_t C, uint32_t A) { return static_cast<uint8_t>((C * 255 + A / 2) / A); };
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < w; ++x) {
@@ -45,8 +52,8 @@ TImage SnapToKey(cairo_surface_t* Surface, TRGB Key) {
       const uint32_t a = p >> 24;
       if (a < 128) continue;
       image.Set(x, y,
-                TRGB{unpremultiply((p >> 16) & 0xFF, a), unpremultiply((p >> 8) & 0xFF, a),
-                     unpremultiply(p & 0xFF, a)});
+                TRGB{Unpremultiply((p >> 16) & 0xFF, a), Unpremultiply((p >> 8) & 0xFF, a),
+                     Unpremultiply(p & 0xFF, a)});
     }
   }
   return image;
@@ -86,6 +93,12 @@ TFile OpenFile(const std::string& Path, const char* Mode) {
   return f;
 }
 
+void WriteBytes(const std::string& Path, const std::vector<uint8_t>& Bytes) {
+  std::ofstream file(Path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + Path);
+}
+
 }  // namespace
 
 void WriteDIB(const std::string& Path, const TImage& Image) {
@@ -121,9 +134,7 @@ void WriteDIB(const std::string& Path, const TImage& Image) {
     }
     for (uint32_t pad = static_cast<uint32_t>(Image.Width) * 3; pad < rowBytes; ++pad) out.push_back(0);
   }
-  std::ofstream file(Path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!file) throw std::runtime_error("cannot write " + Path);
+  WriteBytes(Path, out);
 }
 
 void WriteJPEG(const std::string& Path, const TImage& Image, int Quality) {
@@ -173,4 +184,92 @@ TImage ReadJPEG(const std::string& Path) {
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   return image;
+}
+
+std::vector<uint8_t> EncodePNG(cairo_surface_t* Surface) {
+  std::vector<uint8_t> out;
+  auto append = [](void* Closure, const unsigned char* Data, unsigned int Length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(Closure);
+    bytes->insert(bytes->end(), Data, Data + Length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  const cairo_status_t status = cairo_surface_write_to_png_stream(Surface, append, &out);
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot encode a PNG: ") + cairo_status_to_string(status));
+  return out;
+}
+
+std::vector<uint8_t> EncodeIconDIB(cairo_surface_t* Surface) {
+  cairo_surface_flush(Surface);
+  const int w = cairo_image_surface_get_width(Surface);
+  const int h = cairo_image_surface_get_height(Surface);
+  const int stride = cairo_image_surface_get_stride(Surface);
+  const uint8_t* data = cairo_image_surface_get_data(Surface);
+  auto pixel = [&](int X, int Y) {
+    return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(Y) * stride)[X];
+  };
+  const uint32_t colourBytes = static_cast<uint32_t>(w) * 4 * static_cast<uint32_t>(h);
+  const uint32_t maskRowBytes = (static_cast<uint32_t>(w) + 31) / 32 * 4;
+  const uint32_t maskBytes = maskRowBytes * static_cast<uint32_t>(h);
+  std::vector<uint8_t> out;
+  out.reserve(40 + colourBytes + maskBytes);
+  // BITMAPINFOHEADER; the height counts the colour rows and the mask rows
+  PutLE(out, 40, 4);
+  PutLE(out, static_cast<uint32_t>(w), 4);
+  PutLE(out, 2 * static_cast<uint32_t>(h), 4);
+  PutLE(out, 1, 2);   // planes
+  PutLE(out, 32, 2);  // bits per pixel
+  PutLE(out, 0, 4);   // BI_RGB, uncompressed
+  PutLE(out, colourBytes + maskBytes, 4);
+  PutLE(out, 0, 4);  // no resolution
+  PutLE(out, 0, 4);
+  PutLE(out, 0, 4);  // no palette
+  PutLE(out, 0, 4);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = pixel(x, y), a = p >> 24;
+      if (a == 0) {
+        PutLE(out, 0, 4);
+        continue;
+      }
+      out.push_back(Unpremultiply(p & 0xFF, a));
+      out.push_back(Unpremultiply((p >> 8) & 0xFF, a));
+      out.push_back(Unpremultiply((p >> 16) & 0xFF, a));
+      out.push_back(static_cast<uint8_t>(a));
+    }
+  }
+  // the AND mask, leftmost pixel in the top bit
+  for (int y = h - 1; y >= 0; --y) {
+    std::vector<uint8_t> row(maskRowBytes, 0);
+    for (int x = 0; x < w; ++x)
+      if ((pixel(x, y) >> 24) == 0) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+void WriteICO(const std::string& Path, const std::vector<TIconImage>& Images) {
+  std::vector<uint8_t> out;
+  // ICONDIR
+  PutLE(out, 0, 2);  // reserved
+  PutLE(out, 1, 2);  // an icon, not a cursor
+  PutLE(out, static_cast<uint32_t>(Images.size()), 2);
+  // an ICONDIRENTRY per image; the images follow the directory in the same order
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(Images.size());
+  for (const TIconImage& image : Images) {
+    if (image.Size < 1 || image.Size > 256)
+      throw std::runtime_error("no icon image can be " + std::to_string(image.Size) + " pixels");
+    const auto side = static_cast<uint8_t>(image.Size % 256);  // 256 is stored as 0
+    out.push_back(side);
+    out.push_back(side);
+    out.push_back(0);   // no palette
+    out.push_back(0);   // reserved
+    PutLE(out, 1, 2);   // planes
+    PutLE(out, 32, 2);  // bits per pixel
+    PutLE(out, static_cast<uint32_t>(image.Data.size()), 4);
+    PutLE(out, offset, 4);
+    offset += static_cast<uint32_t>(image.Data.size());
+  }
+  for (const TIconImage& image : Images) out.insert(out.end(), image.Data.begin(), image.Data.end());
+  WriteBytes(Path, out);
 }

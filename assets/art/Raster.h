@@ -1,5 +1,5 @@
 // Pictures as plain RGB rasters, and the two files the game reads them from: 24-bit DIBs
-// and the progressive JPEG of the title picture.
+// and the progressive JPEG of the title picture. Also the Windows icon file (.ico).
 #pragma once
 
 #include <cairo.h>
@@ -41,3 +41,21 @@ void WriteJPEG(const std::string& Path, const TImage& Image, int Quality);
 
 // Decodes a JPEG file with libjpeg's default settings, as the game does.
 TImage ReadJPEG(const std::string& Path);
+
+// What cairo would write to a PNG file for Surface (ARGB32): 8 bits a channel, straight alpha.
+std::vector<uint8_t> EncodePNG(cairo_surface_t* Surface);
+
+// Surface (ARGB32) as the image of a Windows icon entry: BITMAPINFOHEADER with the height
+// doubled (the colours and the mask), 32-bit BGRA with straight alpha, then the 1-bit AND
+// mask, set where the pixel is fully transparent; rows bottom-up.
+std::vector<uint8_t> EncodeIconDIB(cairo_surface_t* Surface);
+
+// One image of a Windows icon: its side in pixels (1 to 256) and its data as stored in the
+// file, from EncodeIconDIB or, for 256 pixels, EncodePNG.
+struct TIconImage {
+  int Size = 0;
+  std::vector<uint8_t> Data;
+};
+
+// A Windows icon file holding Images in the order given.
+void WriteICO(const std::string& Path, const std::vector<TIconImage>& Images);

@@ -6,6 +6,8 @@
 //        snezhki_art --icons OUTPUT_FOLDER    the desktop icons at every size the menu asks for,
 //                                             laid out as in the hicolor theme:
 //                                             OUTPUT_FOLDER/<n>x<n>/apps/snezhki.png (normally dist/icons)
+//        snezhki_art --windows-icon FILE      the Windows icon, all its sizes in one .ico file
+//                                             (normally dist/windows/snezhki.ico)
 
 #include <cstdio>
 #include <exception>
@@ -76,18 +78,29 @@ void RenderIcons(const std::string& Folder) {
   }
 }
 
+// The sizes Windows picks from for the taskbar, Explorer and the title bar, smallest first.
+constexpr int kWindowsIconSizes[] = {16, 24, 32, 48, 64, 256};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
-  if (argc != 2 && !icons) {
-    std::fprintf(stderr, "usage: %s [--icons] OUTPUT_FOLDER\n", argv[0]);
+  const std::string mode = argc == 3 ? argv[1] : "";
+  const bool icons = mode == "--icons", windowsIcon = mode == "--windows-icon";
+  if (argc != 2 && !icons && !windowsIcon) {
+    std::fprintf(stderr, "usage: %s [--icons] OUTPUT_FOLDER\n       %s --windows-icon FILE\n", argv[0],
+                 argv[0]);
     return 2;
   }
   const std::string folder = argv[argc - 1];
   try {
     if (icons) {
       RenderIcons(folder);
+      return 0;
+    }
+    if (windowsIcon) {
+      const std::string file = argv[2];
+      WriteWindowsIcon(kWindowsIconSizes, file);
+      std::printf("%s\n", file.c_str());
       return 0;
     }
     const auto painters = Painters();
