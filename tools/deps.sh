@@ -7,8 +7,9 @@
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
 #   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
 #            clang and clang-format, the virtual screen of the end-to-end run, the package validators
-#   windows  what building the game needs, and wine to run the Windows build's tests
-#            (tools/windows.sh; the cross compilers come with tools/windows-deps.sh)
+#   windows  what building the game needs, wine to run the Windows build's tests, and
+#            makensis for its installer (tools/windows.sh; the cross compilers come with
+#            tools/windows-deps.sh)
 set -euo pipefail
 what=${1:-build}
 
@@ -25,7 +26,7 @@ case "$what" in
                  lintian desktop-file-utils appstream)
     fi
     ;;
-  windows) packages+=(wine wine64) ;;
+  windows) packages+=(wine wine64 nsis) ;;
   *) echo "usage: tools/deps.sh [build|package|test|windows]" >&2; exit 2 ;;
 esac
 
