@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program as a player meets it, on a virtual X screen.
 #
-#   tools/e2e.sh [executable] [output folder]      (defaults: build/shell/snezhki, build/e2e)
+#   tools/e2e.sh [executable] [output folder] [Windows build folder]
+#                         (defaults: build/shell/snezhki, build/e2e, and no Windows part)
 #
 # Starts Xvfb at 800 x 600 (so screen pixels are the game's own pixels) with the openbox
 # window manager (full screen needs one), runs the game with a fresh XDG_DATA_HOME and
@@ -22,6 +23,8 @@
 #      moves; a window closed by another client ends the program with status 0, silently.
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
 # Takes about two minutes, most of it the one real minute of a match.
+# Given a Windows build folder with its installer (tools/windows.sh), it then runs the Windows
+# part, tools/e2e-windows.sh: the installer, the game and the uninstaller under wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,39 +69,9 @@ log "Xvfb on $DISPLAY at 800x600 with openbox"
 
 # --- Looking at the screen -----------------------------------------------------------------
 
-# shot NAME: a screenshot of the whole screen as $out/NAME.png; prints its path.
-shot() {
-  import -window root "$out/$1.png"
-  echo "$out/$1.png"
-}
-# pixel FILE X Y: "R G B" of one pixel.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
-    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
-}
-# near FILE X Y R G B: whether the pixel is within 8 of the colour in every channel.
-near() {
-  local r g b
-  read -r r g b < <(pixel "$1" "$2" "$3")
-  local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
-  [ "${dr#-}" -le 8 ] && [ "${dg#-}" -le 8 ] && [ "${db#-}" -le 8 ]
-}
-# dark FILE GEOMETRY MASK: the near-black pixels of a region (the score line's black text)
-# as a black-and-white picture MASK; prints how many there are.
-dark() {
-  convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b)) < 0.16 ? 1 : 0' -depth 1 "$3"
-  convert "$3" -format '%[fx:round(mean*w*h)]' info:
-}
-# differ A B: how many pixels of two masks differ.
-differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-
 # The title picture: its light-blue sky at the top, its dark-blue ground below.
 looks_like_title() {
   near "$1" 400 5 125 195 255 && near "$1" 20 40 125 195 255 && near "$1" 790 40 125 195 255
-}
-# brightness FILE GEOMETRY: the mean of the region's darkest channel, 0 to 100.
-brightness() {
-  convert "$1" -crop "$2" +repage -format '%[fx:round(100*min(mean.r,min(mean.g,mean.b)))]' info:
 }
 # A match: no title sky at the top, snowy (near-white) hills along the bottom (the title
 # is dark blue there), black text in the top rows.
@@ -113,15 +86,6 @@ looks_like_match() {
 best_region=140x13+100+0
 score_region=140x13+300+0
 
-# outer_rect [ID]: a window's outer rectangle, frame included, as WxH+X+Y (the game's window
-# without an ID).
-outer_rect() {
-  local id=${1:-$(game_window)} x y w h l r t b
-  read -r x y w h < <(xwininfo -id "$id" |
-    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
-  echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
-}
 # on_screen WxH+X+Y: whether the rectangle lies wholly on the screen.
 on_screen() {
   local w h x y sw sh
@@ -392,3 +356,11 @@ ends_with_0 "its window being destroyed"
 [ "$(snapshot)" = "$before_close" ] || fail "closing from outside wrote: $(snapshot)"
 log "a window destroyed from outside ended the game with status 0 and no output"
 log "passed"
+
+# --- The Windows part ------------------------------------------------------------------------
+
+if [ -n "${3:-}" ]; then
+  cleanup
+  trap - EXIT
+  "$root/tools/e2e-windows.sh" "$3"
+fi

@@ -7,9 +7,10 @@
 #   3. the game alone as the run command and a packager build it, with no test package in
 #      reach: with clang in Release, and with gcc in Release, which also makes the Debian
 #      package and puts it through the validators (tools/check-package.sh);
-#   4. the Windows build, cross-built with mingw-w64, and every Windows test under wine
-#      (tools/windows.sh);
-#   5. the real program on a virtual screen (tools/e2e.sh);
+#   4. the Windows build, cross-built with mingw-w64, every Windows test under wine, and the
+#      installer and zip (tools/windows.sh);
+#   5. the real program on a virtual screen (tools/e2e.sh), then the Windows one under wine,
+#      installed, played and removed (tools/e2e-windows.sh);
 #   6. each fuzz target for a few seconds (fuzz/run.sh).
 # Every build here stops at the first warning (SNEZHKI_WERROR).
 set -euo pipefail
@@ -49,7 +50,7 @@ tools/check-package.sh build-release/snezhki_*_amd64.deb
 
 tools/windows.sh build-windows
 
-tools/e2e.sh build/shell/snezhki build/e2e
+tools/e2e.sh build/shell/snezhki build/e2e build-windows
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs"

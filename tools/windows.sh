@@ -10,8 +10,11 @@
 #   3. the game (snezhki.exe), the test programs and the frame tool, with warnings as errors;
 #   4. every test under wine, through ctest: the test programs and the reference replays. wine
 #      runs in a prefix of its own in the build folder, with one wineserver kept for the
-#      whole run, which spares each test program the server's start.
-# Ends with one line that counts the tests. The time of each step goes to standard error.
+#      whole run, which spares each test program the server's start;
+#   5. the packages, in the build folder: the installer snezhki-<version>-win64.exe and the
+#      zip snezhki-<version>-win64.zip (dist/windows/Packaging.cmake).
+# Ends with a line that counts the tests and one for each package. The time of each step goes
+# to standard error. tools/e2e-windows.sh then installs and plays the game under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -64,5 +67,14 @@ step "the tests"
 log=$build/Testing/Temporary/LastTest.log
 passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
 skipped=$(grep -Eo '^\[  SKIPPED \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
-echo "windows: built and tested in $((SECONDS - started)) s"
+
+# The installer and the zip, both from the install rules.
+rm -f "$build"/snezhki-*-win64.exe "$build"/snezhki-*-win64.zip
+(cd "$build" && cpack -G NSIS >/dev/null && cpack -G ZIP >/dev/null)
+step "the packages"
+
+echo "windows: built, tested and packaged in $((SECONDS - started)) s"
 echo "windows: $passed passed, 0 failed, $skipped skipped"
+for package in "$build"/snezhki-*-win64.exe "$build"/snezhki-*-win64.zip; do
+  echo "windows: $package, $(stat -c %s "$package") bytes"
+done

@@ -1,5 +1,5 @@
-# A virtual X screen for the scripts that run the real game (tools/e2e.sh, tools/measure.sh);
-# sourced, not run.
+# A virtual X screen for the scripts that run the real game (tools/e2e.sh, tools/e2e-windows.sh,
+# tools/measure.sh), and what they look at it with; sourced, not run.
 #
 # start_x_screen SIZE FOLDER
 #   Starts Xvfb with one 24-bit screen of SIZE (e.g. 800x600) on a free display, and openbox
@@ -27,4 +27,46 @@ start_x_screen() {
   done
   echo "openbox did not start" >&2
   return 1
+}
+
+# --- Looking at screenshots and windows (ImageMagick, xwininfo, xprop) ----------------------
+
+# shot NAME: a screenshot of the whole screen as $out/NAME.png (the caller's $out); prints its
+# path.
+shot() {
+  import -window root "$out/$1.png"
+  echo "$out/$1.png"
+}
+# pixel FILE X Y: "R G B" of one pixel.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+# near FILE X Y R G B: whether the pixel is within 8 of the colour in every channel.
+near() {
+  local r g b
+  read -r r g b < <(pixel "$1" "$2" "$3")
+  local dr=$((r - $4)) dg=$((g - $5)) db=$((b - $6))
+  [ "${dr#-}" -le 8 ] && [ "${dg#-}" -le 8 ] && [ "${db#-}" -le 8 ]
+}
+# dark FILE GEOMETRY MASK: the near-black pixels of a region (the score line's black text)
+# as a black-and-white picture MASK; prints how many there are.
+dark() {
+  convert "$1" -crop "$2" +repage -fx 'max(r,max(g,b)) < 0.16 ? 1 : 0' -depth 1 "$3"
+  convert "$3" -format '%[fx:round(mean*w*h)]' info:
+}
+# differ A B: how many pixels of two masks differ.
+differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# brightness FILE GEOMETRY: the mean of the region's darkest channel, 0 to 100.
+brightness() {
+  convert "$1" -crop "$2" +repage -format '%[fx:round(100*min(mean.r,min(mean.g,mean.b)))]' info:
+}
+# outer_rect [ID]: a window's outer rectangle, frame included, as WxH+X+Y (without an ID,
+# the caller's game_window).
+outer_rect() {
+  local id=${1:-$(game_window)} x y w h l r t b
+  read -r x y w h < <(xwininfo -id "$id" |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+  echo "$((w + ${l:-0} + ${r:-0}))x$((h + ${t:-0} + ${b:-0}))+$((x - ${l:-0}))+$((y - ${t:-0}))"
 }
