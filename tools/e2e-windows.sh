@@ -167,30 +167,6 @@ start_game() {
   wine "$target" </dev/null >"$game_log" 2>&1 &
   game_pid=$!
 }
-wait_for() {
-  local tries=$(($1 * 5))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended early"
-    sleep 0.2
-  done
-  return 1
-}
-ends_with_0() {
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "the program did not end within 10 s of $1"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=
-  [ "$status" -eq 0 ] || fail "the program ended with status $status after $1"
-}
-quit_game() {
-  xdotool key Escape
-  ends_with_0 Esc
-  log "Esc ended the program with status 0"
-}
-
 # In full screen the 800 x 600 picture is scaled by 1.6 to 1280 x 960, 32 rows of black above
 # and below: a game pixel (x, y) lies at (1.6 x, 32 + 1.6 y).
 black_bars() {
@@ -210,6 +186,15 @@ crosshair_at() {
   local x=$2 y=$3
   near "$1" $((x + 35)) $((y + 35)) 213 254 255 && near "$1" $((x + 35)) $((y + 10)) 213 254 255 &&
     near "$1" $((x + 10)) $((y + 35)) 213 254 255 && near "$1" $((x + 60)) $((y + 35)) 213 254 255
+}
+# title_then_match PREFIX WHEN: the title shows (screenshot PREFIX-title), and a click starts
+# a match (PREFIX-match).
+title_then_match() {
+  title_seen() { looks_like_title "$(shot "$1-title")"; }
+  wait_for 10 title_seen "$1" || fail "no title $2 ($out/$1-title.png)"
+  xdotool mousemove 640 900 click 1
+  match_seen() { looks_like_match "$(shot "$1-match")"; }
+  wait_for 5 match_seen "$1" || fail "no match $2 ($out/$1-match.png)"
 }
 # The best score on the score line: "Рекорд: " and its number, game rows 0 to 12.
 best_region=224x20+160+32
@@ -285,11 +270,7 @@ xdotool windowfocus "$(game_window)" 2>/dev/null || true
 xdotool key Return
 wait_for 5 no_box || fail "Return did not close the message box ($(shot bad-file-box-left))"
 wait_for 15 is_full_screen || fail "no full-screen game after the message box ($(shot bad-file-title))"
-title_seen() { looks_like_title "$(shot bad-file-title)"; }
-wait_for 10 title_seen || fail "no title after the message box ($out/bad-file-title.png)"
-xdotool mousemove 640 900 click 1
-match_seen() { looks_like_match "$(shot bad-file-match)"; }
-wait_for 5 match_seen || fail "no match after the message box ($out/bad-file-match.png)"
+title_then_match bad-file "after the message box"
 quit_game
 [ "$(od -An -c "$kivro/snow.bmp" | tr -d ' ')" = '120\n' ] || fail "the bad best-score file was changed"
 log "the message box said the exact message ($out/bad-file-box.png); after Return the game played ($out/bad-file-match.png)"
@@ -302,11 +283,7 @@ mkdir -p "$old_dir"
 printf 250 >"$old_dir/snow.bmp"
 start_game old-place
 wait_for 20 has_game_window || fail "no window with only an old-place best score"
-title_seen() { looks_like_title "$(shot old-place-title)"; }
-wait_for 10 title_seen || fail "no title with only an old-place best score ($out/old-place-title.png)"
-xdotool mousemove 640 900 click 1
-match_seen() { looks_like_match "$(shot old-place-match)"; }
-wait_for 5 match_seen || fail "no match with only an old-place best score ($out/old-place-match.png)"
+title_then_match old-place "with only an old-place best score"
 dark "$out/old-place-match.png" "$best_region" "$work/best.png" >/dev/null
 [ "$(differ "$work/best.png" "$work/best0.png")" -gt 0 ] ||
   fail "the score line shows the best score 0, not 250 ($out/old-place-match.png)"

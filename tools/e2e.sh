@@ -114,34 +114,6 @@ start_game() {
   XDG_DATA_HOME="$1" "$exe" >"$game_log" 2>&1 &
   game_pid=$!
 }
-# wait_for SECONDS COMMAND...: polls the command every 0.2 s until it succeeds. The small
-# predicates below (title_seen, match_seen, ...) are only ever called through it.
-wait_for() {
-  local tries=$(($1 * 5))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended early"
-    sleep 0.2
-  done
-  return 1
-}
-# ends_with_0 CAUSE: the game must end within 10 s of CAUSE, with status 0.
-ends_with_0() {
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of $1"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=
-  [ "$status" -eq 0 ] || fail "the game ended with status $status after $1"
-}
-# quit_game: Esc, then the exit status must be 0.
-quit_game() {
-  xdotool key Escape
-  ends_with_0 Esc
-  log "Esc ended the game with status 0"
-}
-
 # --- 1. Title, click, match ----------------------------------------------------------------
 
 data1="$work/data1"
