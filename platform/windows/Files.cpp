@@ -359,15 +359,6 @@ std::wstring EnvironmentVariable(const wchar_t* Name) {
   }
 }
 
-// One of the user's folders as the system knows it; empty when it has none.
-std::wstring KnownFolder(REFKNOWNFOLDERID Id) {
-  PWSTR folder = nullptr;
-  std::wstring result;
-  if (SUCCEEDED(::SHGetKnownFolderPath(Id, KF_FLAG_DEFAULT, nullptr, &folder))) result = folder;
-  ::CoTaskMemFree(folder);
-  return result;
-}
-
 // The user's folder that the variable Variable names, or the system's own (Id) when it is
 // unset, empty or relative, without trailing separators; empty when there is none. The
 // variable names the same folder for every program the user starts, and lets a test or a
@@ -382,6 +373,14 @@ std::wstring UserFolder(const wchar_t* Variable, REFKNOWNFOLDERID Id) {
 }
 
 }  // namespace
+
+std::wstring KnownFolder(REFKNOWNFOLDERID Id) {
+  PWSTR folder = nullptr;
+  std::wstring result;
+  if (SUCCEEDED(::SHGetKnownFolderPath(Id, KF_FLAG_DEFAULT, nullptr, &folder))) result = folder;
+  ::CoTaskMemFree(folder);
+  return result;
+}
 
 std::string UserDataHome() { return Narrow(UserFolder(L"APPDATA", FOLDERID_RoamingAppData)); }
 

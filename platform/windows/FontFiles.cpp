@@ -51,14 +51,6 @@ bool SameText(std::wstring_view A, std::wstring_view B) {
                                                         static_cast<int>(B.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::wstring KnownFolder(REFKNOWNFOLDERID Id) {
-  PWSTR folder = nullptr;
-  std::wstring result;
-  if (SUCCEEDED(::SHGetKnownFolderPath(Id, KF_FLAG_DEFAULT, nullptr, &folder))) result = folder;
-  ::CoTaskMemFree(folder);
-  return result;
-}
-
 // The folder of the running program.
 std::wstring ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
