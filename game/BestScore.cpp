@@ -81,9 +81,9 @@ void LoadBestScore(TMemo& Memo1, const std::vector<std::string>& FormerFiles) {
     Memo1.LoadFromFile(path);
   } else {
     // First run (or a folder in the file's place): start from the score a first version of
-    // the game left behind, else from zero. When the folder could not be made, the write fails only because
-    // it is missing ("No such file or directory"); the player is told the folder's own cause (a read-only or
-    // forbidden place) instead, still naming the file.
+    // the game left behind, else from zero. When the folder could not be made, the write
+    // fails only because it is missing ("No such file or directory"); the player is told the
+    // folder's own cause (a read-only or forbidden place) instead, still naming the file.
     Memo1.Text = IntToStr(FormerScore(FormerFiles).value_or(0));
     Memo1.TextCut = false;
     int folderError = 0;
