@@ -246,8 +246,10 @@ TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
   // A leftover that carries the very name this process would use first (a crashed run of
   // an earlier boot with our process id) is stepped around, and kept: its process id is
   // that of a running process.
-  const std::string ours =
-      "." + fs::path(File()).filename().string() + ".tmp" + std::to_string(CurrentProcessId()) + "-0";
+  // Begun as a std::string: GCC 12 at -O3 takes `"." + std::string&&` (an insert at the
+  // front) for an overlapping copy of exabytes (its bug 105329) and warns.
+  const std::string ours = std::string(".") + fs::path(File()).filename().string() + ".tmp" +
+                           std::to_string(CurrentProcessId()) + "-0";
   Put(Folder() + "/" + ours, "999");
   PlayMatch(250);
   EXPECT_EQ(Reports, TNames{});

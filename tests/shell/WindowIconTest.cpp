@@ -23,15 +23,15 @@ struct TPlaced {
 };
 
 TPicture MakePicture(int32_t Width, int32_t Height, TRGB Background, const std::vector<TPlaced>& Pixels) {
-  TPicture picture{Width, Height, {}};
-  for (int32_t i = 0; i < Width * Height; ++i)
-    picture.RGB.insert(picture.RGB.end(), {Background.R, Background.G, Background.B});
-  for (const TPlaced& p : Pixels) {
-    uint8_t* o = picture.RGB.data() + (static_cast<size_t>(p.Y) * Width + p.X) * 3;
-    o[0] = p.Colour.R;
-    o[1] = p.Colour.G;
-    o[2] = p.Colour.B;
-  }
+  TPicture picture{Width, Height, std::vector<uint8_t>(static_cast<size_t>(Width) * Height * 3)};
+  const auto paint = [&picture](size_t Pixel, TRGB Colour) {
+    uint8_t* o = picture.RGB.data() + Pixel * 3;
+    o[0] = Colour.R;
+    o[1] = Colour.G;
+    o[2] = Colour.B;
+  };
+  for (size_t i = 0; i < picture.RGB.size() / 3; ++i) paint(i, Background);
+  for (const TPlaced& p : Pixels) paint(static_cast<size_t>(p.Y) * Width + p.X, p.Colour);
   return picture;
 }
 
