@@ -343,6 +343,11 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
   }
   SDL_ShowWindow(FWindow);
   SDL_RaiseWindow(FWindow);
+  if (Request.FullScreen) {
+    SDL_Rect screen{0, 0, FModeWidth, FModeHeight};
+    SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(FWindow), 0), &screen);
+    FWindowSystem.CoverScreen(screen);
+  }
 
   if (FDirect) {
     const SDL_Surface* buffer = SDL_GetWindowSurface(FWindow);

@@ -5,8 +5,9 @@
 // On X11 that is: an Xlib error handler, so that a window destroyed by another client ends
 // the game like its close command instead of ending the program; the window's destruction,
 // seen in the raw X events; the pointer read from the X server as each event is delivered;
-// the window's name as UTF-8 whatever the locale; whether OpenGL has a graphics device; and
-// error messages broken into lines for SDL's X11 message box, which never breaks them.
+// the window's name as UTF-8 whatever the locale; whether OpenGL has a graphics device; full
+// screen where no window manager runs to grant it; and error messages broken into lines for
+// SDL's X11 message box, which never breaks them.
 // On Windows the system does all of that itself, or has no such trouble.
 #pragma once
 
@@ -40,6 +41,9 @@ class TWindowSystem {
   // Where the pointer is now, on the desktop and in the window's client area; false when it
   // cannot be asked (then the event's own position serves).
   bool QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX, int32_t& ClientY) const;
+  // The window has been shown in desktop full screen on Screen, as far as SDL knows. SDL asks
+  // the window manager for it; where none runs, the window is made to cover Screen here.
+  void CoverScreen(const SDL_Rect& Screen);
   // Just before SDL destroys the window.
   void BeforeDestroy();
   // Text as SDL's message box should get it on the desktop of the window Owner (or the first

@@ -31,6 +31,8 @@ bool TWindowSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& 
   return true;
 }
 
+void TWindowSystem::CoverScreen(const SDL_Rect&) {}
+
 void TWindowSystem::BeforeDestroy() {}
 
 std::string TWindowSystem::FitMessage(const std::string& Text, SDL_Window*) const { return Text; }

@@ -78,6 +78,45 @@ std::string FitToMessageBox(const std::string& Text, int32_t DesktopWidth) {
   return shown;
 }
 
+// Whether a window manager runs on the window's screen: one that follows the EWMH names its
+// check window on the root window and on that window itself. One that has gone may leave the
+// root's property behind, naming a window that no longer exists; asking that window then
+// fails, and the failure must not reach the game's error handlers.
+bool gCheckFailed = false;
+int OnCheckError(Display*, XErrorEvent*) {
+  gCheckFailed = true;
+  return 0;
+}
+
+// The window named by Window's property Property, or 0.
+unsigned long WindowProperty(Display* XDisplay, unsigned long Window, Atom Property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long named = 0;
+  if (XGetWindowProperty(XDisplay, Window, Property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    if (type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+  }
+  return named;
+}
+
+bool WindowManagerRuns(Display* XDisplay, unsigned long Root) {
+  const Atom check = XInternAtom(XDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+  const unsigned long named = WindowProperty(XDisplay, Root, check);
+  if (named == 0) return false;
+  XSync(XDisplay, False);
+  gCheckFailed = false;
+  const XErrorHandler previous = XSetErrorHandler(OnCheckError);
+  const unsigned long self = WindowProperty(XDisplay, named, check);
+  XSync(XDisplay, False);
+  XSetErrorHandler(previous);
+  return !gCheckFailed && self == named;
+}
+
 }  // namespace
 
 TWindowSystem::TWindowSystem() {
@@ -161,6 +200,21 @@ bool TWindowSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& 
   ClientX = windowX;
   ClientY = windowY;
   return true;
+}
+
+void TWindowSystem::CoverScreen(const SDL_Rect& Screen) {
+  if (!FDisplay || gOwnWindowGone) return;
+  Display* display = static_cast<Display*>(FDisplay);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, FNative, &attributes)) return;
+  if (WindowManagerRuns(display, attributes.root)) return;
+  // Nobody answers SDL's request (a kiosk, an xinit session, a bare X server), and SDL takes
+  // the screen's size for the window's size all the same: the window is put there itself.
+  // Without a window manager it stays where it is put, over everything else.
+  XMoveResizeWindow(display, FNative, Screen.x, Screen.y, static_cast<unsigned>(Screen.w),
+                    static_cast<unsigned>(Screen.h));
+  XRaiseWindow(display, FNative);
+  XSync(display, False);
 }
 
 void TWindowSystem::BeforeDestroy() {
