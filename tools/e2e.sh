@@ -20,7 +20,10 @@
 #   6. on a second screen of 1280 x 1024: the first Alt+Enter gives a window of 800 x 600
 #      (frame included) at the top-left corner; moved elsewhere, it stays exactly where it is
 #      through 60 round trips of Alt+Enter at paces from 0.1 s to 0.6 s; the pointer never
-#      moves; a window closed by another client ends the program with status 0, silently.
+#      moves; a window closed by another client ends the program with status 0, silently;
+#   7. on a screen of 1280 x 1024 with no window manager: full screen covers the whole screen
+#      with the picture scaled (its right edge and its bottom band drawn), Alt+Enter gives the
+#      whole picture in an 800 x 600 window, Alt+Enter again full screen, Esc ends with 0.
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
 # Takes about two minutes, most of it the one real minute of a match.
 # Given a Windows build folder with its installer (tools/windows.sh), it then runs the Windows
@@ -257,13 +260,14 @@ quit_game
 [ "$(md5sum <"$huge")" = "$huge_sum" ] || fail "the best-score file of 100 MB was changed"
 [ "$(ls "$data3/Kivro")" = snow.bmp ] || fail "files beside the 100 MB best-score file: $(ls "$data3/Kivro")"
 
-# new_screen SIZE: the X screen and its window manager replaced by a screen of SIZE.
+# new_screen SIZE [bare]: the X screen and its window manager replaced by a screen of SIZE,
+# with openbox or, given "bare", with no window manager.
 new_screen() {
   for pid in $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   for pid in $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
-  mkdir -p "$work/screen-$1"
-  start_x_screen "$1" "$work/screen-$1" || fail "no X screen of $1"
-  log "Xvfb on $DISPLAY at $1 with openbox"
+  mkdir -p "$work/screen-$1${2:+-$2}"
+  start_x_screen "$1" "$work/screen-$1${2:+-$2}" "${2:-}" || fail "no X screen of $1"
+  if [ "${2:-}" = bare ]; then log "Xvfb on $DISPLAY at $1 with no window manager"; else log "Xvfb on $DISPLAY at $1 with openbox"; fi
 }
 
 # A screen smaller than the game's window: the box of the same file fits on it as well.
@@ -327,6 +331,42 @@ ends_with_0 "its window being destroyed"
 [ ! -s "$game_log" ] || fail "the game wrote when its window was destroyed: $(cat "$game_log")"
 [ "$(snapshot)" = "$before_close" ] || fail "closing from outside wrote: $(snapshot)"
 log "a window destroyed from outside ended the game with status 0 and no output"
+
+# --- 7. Full screen with no window manager -------------------------------------------------
+
+# Nobody answers the game's request for full screen here: the game covers the screen itself.
+new_screen 1280x1024 bare
+
+# The title scaled by 1.6 to 1280 x 960, between black bands of 32 rows: its sky from the
+# left edge to the right one, its dark-blue ground along the bottom from edge to edge.
+covers_screen() {
+  near "$1" 640 40 125 195 255 && near "$1" 32 96 125 195 255 && near "$1" 1264 96 125 195 255 &&
+    near "$1" 10 985 41 85 156 && near "$1" 1270 985 41 85 156 &&
+    near "$1" 640 20 0 0 0 && near "$1" 640 1010 0 0 0
+}
+# The whole title unscaled in the 800 x 600 window: the sky along the top, the ground in both
+# bottom corners.
+whole_in_window() { looks_like_title "$1" && near "$1" 10 590 41 85 156 && near "$1" 790 590 41 85 156; }
+
+xdotool mousemove 640 512
+data5="$work/data5"
+mkdir -p "$data5"
+start_game "$data5" game5
+wait_for 15 has_game_window || fail "no game window on the screen without a window manager"
+full_seen() { is_outer 1280x1024+0+0 && covers_screen "$(shot "$1")"; }
+wait_for 10 full_seen bare-full ||
+  fail "full screen does not cover the screen without a window manager: $(outer_rect) ($out/bare-full.png)"
+log "without a window manager full screen covers the screen ($out/bare-full.png)"
+xdotool key alt+Return
+window_seen() { is_outer 800x600+0+0 && whole_in_window "$(shot bare-window)"; }
+wait_for 5 window_seen ||
+  fail "Alt+Enter did not give the whole picture in an 800x600 window: $(outer_rect) ($out/bare-window.png)"
+log "Alt+Enter gave the whole picture in a window of 800x600 ($out/bare-window.png)"
+xdotool key alt+Return
+wait_for 5 full_seen bare-full-again ||
+  fail "the second Alt+Enter did not cover the screen: $(outer_rect) ($out/bare-full-again.png)"
+log "Alt+Enter again covers the screen ($out/bare-full-again.png)"
+quit_game
 log "passed"
 
 # --- The Windows part ------------------------------------------------------------------------

@@ -1,13 +1,14 @@
 # A virtual X screen for the scripts that run the real game (tools/e2e.sh, tools/e2e-windows.sh,
 # tools/measure.sh), and what they look at it with; sourced, not run.
 #
-# start_x_screen SIZE FOLDER
+# start_x_screen SIZE FOLDER [bare]
 #   Starts Xvfb with one 24-bit screen of SIZE (e.g. 800x600) on a free display, and openbox
-#   on it (full screen needs a window manager); their logs go to FOLDER. Sets and exports
-#   DISPLAY, sets xvfb_pid and wm_pid for the caller to stop. Returns 1, with the reason on
-#   standard error, when either does not come up within 10 s.
+#   on it, unless the third argument is "bare" (an X server with no window manager, as in a
+#   kiosk or an xinit session); their logs go to FOLDER. Sets and exports DISPLAY, sets
+#   xvfb_pid and wm_pid (empty when bare) for the caller to stop. Returns 1, with the reason
+#   on standard error, when either does not come up within 10 s.
 start_x_screen() {
-  local size=$1 folder=$2
+  local size=$1 folder=$2 bare=${3:-}
   # Xvfb picks a free display number itself and tells it through descriptor 3.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -19,6 +20,8 @@ start_x_screen() {
   fi
   DISPLAY=":$(head -n1 "$folder/display")"
   export DISPLAY
+  wm_pid=
+  [ "$bare" = bare ] && return 0
   openbox >"$folder/openbox.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do
