@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and runs every test:
 #   0. every source formatted as .clang-format says (tools/check-format.sh);
-#   1. everything (game, tests, benchmarks, tools) optimised, and every test; the tests about
-#      permission bits once more as an unprivileged user (tools/run-unprivileged.sh);
+#   1. everything (game, tests, benchmarks, tools) optimised as Release (-O3, where GCC's
+#      late warnings come), and every test; the tests about permission bits once more as an
+#      unprivileged user (tools/run-unprivileged.sh);
 #   2. the tests once more with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the game alone as the run command and a packager build it, with no test package in
 #      reach: with clang in Release, and with gcc in Release, which also makes the Debian
@@ -25,7 +26,7 @@ all_parts=(-DSNEZHKI_TESTS=ON -DSNEZHKI_BENCH=ON -DSNEZHKI_TOOLS=ON)
 no_test_packages=(--no-warn-unused-cli
                   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
 
-cmake -S . -B build "${ours[@]}" "${all_parts[@]}" >/dev/null
+cmake -S . -B build "${ours[@]}" "${all_parts[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 # The tests about permission bits skip themselves for root, as CI runs: once more as nobody.
