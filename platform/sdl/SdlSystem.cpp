@@ -128,7 +128,7 @@ TWindowLayout TSdlSystem::CurrentLayout() const {
 int TSdlSystem::SetFullScreen(bool On) {
   int32_t x = 0, y = 0, nowX = 0, nowY = 0, clientX = 0, clientY = 0;
   const bool known = FWindowSystem.QueryPointer(x, y, clientX, clientY);
-  const int result = SDL_SetWindowFullscreen(FWindow, On ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const int result = FWindowSystem.SetFullScreen(On);
   if (known && FWindowSystem.QueryPointer(nowX, nowY, clientX, clientY) && (nowX != x || nowY != y))
     SDL_WarpMouseGlobal(x, y);
   return result;
@@ -238,9 +238,7 @@ void TSdlSystem::SetTitle(const std::string& Title) {
   FWindowSystem.SetTitle(Title);
 }
 
-bool TSdlSystem::IsFullScreenWindow() const {
-  return FWindow && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool TSdlSystem::IsFullScreenWindow() const { return FWindow && FWindowSystem.FullScreen(); }
 
 TRect TSdlSystem::OuterRect() const {
   if (IsFullScreenWindow()) {
@@ -275,6 +273,7 @@ void TSdlSystem::WatchFrame() {
 
 void TSdlSystem::LeaveFullScreen(const TRect& Outer) {
   SetFullScreen(false);
+  if (!FWindowSystem.PlacesWindows()) return;
   // Resizable before the frame comes, so the window manager frames it once, with its handles.
   SDL_SetWindowResizable(FWindow, SDL_TRUE);
   SDL_SetWindowBordered(FWindow, SDL_TRUE);
@@ -476,10 +475,7 @@ void TSdlSystem::ShowError(const std::string& Title, const std::string& Text) {
   // a smaller desktop; without a window SDL centres it on the first display, where the
   // hidden window also lies.
   SDL_Window* owner = FWindow && !(SDL_GetWindowFlags(FWindow) & SDL_WINDOW_HIDDEN) ? FWindow : nullptr;
-  const std::string shown = FWindowSystem.FitMessage(Text, owner);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), shown.c_str(), owner) != 0) {
-    std::fprintf(stderr, "%s\n", Text.c_str());
-  }
+  if (!FWindowSystem.ShowError(Title, Text, owner)) std::fprintf(stderr, "%s\n", Text.c_str());
 }
 
 std::unique_ptr<ISystem> CreateSdlSystem() { return std::make_unique<TSdlSystem>(); }

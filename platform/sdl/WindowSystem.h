@@ -8,13 +8,15 @@
 // the window's name as UTF-8 whatever the locale; whether OpenGL has a graphics device; full
 // screen where no window manager runs to grant it; and error messages broken into lines for
 // SDL's X11 message box, which never breaks them.
-// On Windows the system does all of that itself, or has no such trouble.
+// On Windows the system does all of that itself, or has no such trouble. In a browser
+// (sdl/web/) the window is the page's canvas: full screen and the error box are the page's.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TWindowSystem {
@@ -22,6 +24,7 @@ class TWindowSystem {
   // Before SDL's video starts: hints for SDL's choice of video driver, and handlers that must
   // be in place before it.
   TWindowSystem();
+  ~TWindowSystem();
   TWindowSystem(const TWindowSystem&) = delete;
   TWindowSystem& operator=(const TWindowSystem&) = delete;
 
@@ -41,18 +44,31 @@ class TWindowSystem {
   // Where the pointer is now, on the desktop and in the window's client area; false when it
   // cannot be asked (then the event's own position serves).
   bool QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX, int32_t& ClientY) const;
+  // Puts the window into full screen (On) or takes it out of it: SDL's desktop full screen on
+  // a desktop; in a page, the page's own, which the browser grants only on a gesture of the
+  // player's, so that it may come with the next one. 0 on success, SDL's -1 on failure.
+  int SetFullScreen(bool On);
+  // Whether the window is in full screen (in a page: asked to be).
+  bool FullScreen() const;
+  // Whether windows are placed and sized by their program, as on a desktop. A page's canvas
+  // is not: it keeps the drawing surface's size and the page shows it whole at any size, so a
+  // frame, a placement or a size of the window means nothing there.
+  bool PlacesWindows() const;
   // The window has been shown in desktop full screen on Screen, as far as SDL knows. SDL asks
   // the window manager for it; where none runs, the window is made to cover Screen here.
   void CoverScreen(const SDL_Rect& Screen);
   // Just before SDL destroys the window.
   void BeforeDestroy();
-  // Text as SDL's message box should get it on the desktop of the window Owner (or the first
-  // desktop when Owner is null), so that the box fits there.
-  std::string FitMessage(const std::string& Text, SDL_Window* Owner) const;
+  // The error box: Text with an error icon and Title as its caption, over the window Owner
+  // (null: before there is a window to show it over), until the player closes it. On X11 the
+  // text is broken into lines that fit the desktop first; in a page the box is the page's own
+  // dialog, and play waits for it. False when no box could be shown.
+  bool ShowError(const std::string& Title, const std::string& Text, SDL_Window* Owner) const;
 
  private:
   SDL_Window* FWindow = nullptr;
-  void* FDisplay = nullptr;   // X11: the Display of the window
-  unsigned long FNative = 0;  // X11: the window's id
-  bool FGoneReported = false;
+  // What a window system keeps of the window beyond SDL's handle (X11: its display, its id,
+  // whether its end has been reported), defined with that system's code.
+  struct TNative;
+  std::unique_ptr<TNative> FNative;
 };

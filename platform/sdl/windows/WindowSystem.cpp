@@ -4,7 +4,10 @@
 // every Windows machine has a Direct3D device, if only the system's software one: SDL's own
 // ways serve, and nothing here needs more of the system.
 
+struct TWindowSystem::TNative {};
+
 TWindowSystem::TWindowSystem() = default;
+TWindowSystem::~TWindowSystem() = default;
 
 void TWindowSystem::Attach(SDL_Window* Window) { FWindow = Window; }
 
@@ -35,4 +38,14 @@ void TWindowSystem::CoverScreen(const SDL_Rect&) {}
 
 void TWindowSystem::BeforeDestroy() {}
 
-std::string TWindowSystem::FitMessage(const std::string& Text, SDL_Window*) const { return Text; }
+int TWindowSystem::SetFullScreen(bool On) {
+  return SDL_SetWindowFullscreen(FWindow, On ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool TWindowSystem::FullScreen() const { return (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool TWindowSystem::PlacesWindows() const { return true; }
+
+bool TWindowSystem::ShowError(const std::string& Title, const std::string& Text, SDL_Window* Owner) const {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), Text.c_str(), Owner) == 0;
+}

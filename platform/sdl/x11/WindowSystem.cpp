@@ -119,7 +119,13 @@ bool WindowManagerRuns(Display* XDisplay, unsigned long Root) {
 
 }  // namespace
 
-TWindowSystem::TWindowSystem() {
+struct TWindowSystem::TNative {
+  Display* XDisplay = nullptr;
+  Window Id = 0;
+  bool GoneReported = false;
+};
+
+TWindowSystem::TWindowSystem() : FNative(std::make_unique<TNative>()) {
   // Outside a Wayland session only X11 can show us anything; asking Wayland there merely
   // prints its own complaint.
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY")) {
@@ -131,14 +137,16 @@ TWindowSystem::TWindowSystem() {
   if (!gNextErrorHandler) gNextErrorHandler = XSetErrorHandler(OnXError);
 }
 
+TWindowSystem::~TWindowSystem() = default;
+
 void TWindowSystem::Attach(SDL_Window* Window) {
   FWindow = Window;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    FDisplay = info.info.x11.display;
-    FNative = info.info.x11.window;
-    gOwnWindow = FNative;
+    FNative->XDisplay = info.info.x11.display;
+    FNative->Id = info.info.x11.window;
+    gOwnWindow = FNative->Id;
     gOwnWindowGone = false;
   }
 }
@@ -161,11 +169,11 @@ bool TWindowSystem::HasGraphicsDevice() const {
 }
 
 void TWindowSystem::SetTitle(const std::string& Title) {
-  if (!FDisplay || gOwnWindowGone) return;
+  if (!FNative->XDisplay || gOwnWindowGone) return;
   // SDL writes the old name property in the locale's code set, which outside a UTF-8 locale
   // leaves UTF-8 bytes labelled as Latin-1; UTF8_STRING reads the same everywhere.
-  Display* display = static_cast<Display*>(FDisplay);
-  XChangeProperty(display, FNative, XA_WM_NAME, XInternAtom(display, "UTF8_STRING", False), 8,
+  Display* display = FNative->XDisplay;
+  XChangeProperty(display, FNative->Id, XA_WM_NAME, XInternAtom(display, "UTF8_STRING", False), 8,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(Title.data()),
                   static_cast<int>(Title.size()));
 }
@@ -173,12 +181,14 @@ void TWindowSystem::SetTitle(const std::string& Title) {
 void TWindowSystem::Handle(const SDL_SysWMmsg& Message) {
   if (Message.subsystem != SDL_SYSWM_X11) return;
   const XEvent& x = Message.msg.x11.event;
-  if (x.type == DestroyNotify && FNative != 0 && x.xdestroywindow.window == FNative) gOwnWindowGone = true;
+  if (x.type == DestroyNotify && FNative->Id != 0 && x.xdestroywindow.window == FNative->Id) {
+    gOwnWindowGone = true;
+  }
 }
 
 bool TWindowSystem::TakeGone() {
-  if (!gOwnWindowGone || FNative == 0 || FGoneReported) return false;
-  FGoneReported = true;
+  if (!gOwnWindowGone || FNative->Id == 0 || FNative->GoneReported) return false;
+  FNative->GoneReported = true;
   return true;
 }
 
@@ -186,13 +196,13 @@ bool TWindowSystem::Gone() const { return gOwnWindowGone; }
 
 bool TWindowSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX,
                                  int32_t& ClientY) const {
-  if (!FDisplay || FNative == 0 || gOwnWindowGone) return false;
+  if (!FNative->XDisplay || FNative->Id == 0 || gOwnWindowGone) return false;
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
   unsigned int mask = 0;
   // False when the pointer is on another screen.
-  if (!XQueryPointer(static_cast<Display*>(FDisplay), FNative, &root, &child, &rootX, &rootY, &windowX,
-                     &windowY, &mask)) {
+  if (!XQueryPointer(FNative->XDisplay, FNative->Id, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                     &mask)) {
     return false;
   }
   DesktopX = rootX;
@@ -203,31 +213,40 @@ bool TWindowSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& 
 }
 
 void TWindowSystem::CoverScreen(const SDL_Rect& Screen) {
-  if (!FDisplay || gOwnWindowGone) return;
-  Display* display = static_cast<Display*>(FDisplay);
+  if (!FNative->XDisplay || gOwnWindowGone) return;
+  Display* display = FNative->XDisplay;
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, FNative, &attributes)) return;
+  if (!XGetWindowAttributes(display, FNative->Id, &attributes)) return;
   if (WindowManagerRuns(display, attributes.root)) return;
   // Nobody answers SDL's request (a kiosk, an xinit session, a bare X server), and SDL takes
   // the screen's size for the window's size all the same: the window is put there itself.
   // Without a window manager it stays where it is put, over everything else.
-  XMoveResizeWindow(display, FNative, Screen.x, Screen.y, static_cast<unsigned>(Screen.w),
+  XMoveResizeWindow(display, FNative->Id, Screen.x, Screen.y, static_cast<unsigned>(Screen.w),
                     static_cast<unsigned>(Screen.h));
-  XRaiseWindow(display, FNative);
+  XRaiseWindow(display, FNative->Id);
   XSync(display, False);
 }
 
 void TWindowSystem::BeforeDestroy() {
-  if (!FDisplay || !gOwnWindowGone) return;
+  if (!FNative->XDisplay || !gOwnWindowGone) return;
   // SDL hides a window before destroying it and waits for the server to report it unmapped;
   // of a window that is gone nothing more comes, so the report is put in its way.
   XEvent unmapped{};
   unmapped.xunmap.type = UnmapNotify;
   unmapped.xunmap.event = gOwnWindow;
   unmapped.xunmap.window = gOwnWindow;
-  XPutBackEvent(static_cast<Display*>(FDisplay), &unmapped);
+  XPutBackEvent(FNative->XDisplay, &unmapped);
 }
 
-std::string TWindowSystem::FitMessage(const std::string& Text, SDL_Window* Owner) const {
-  return FitToMessageBox(Text, MessageBoxDesktopWidth(Owner));
+int TWindowSystem::SetFullScreen(bool On) {
+  return SDL_SetWindowFullscreen(FWindow, On ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool TWindowSystem::FullScreen() const { return (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool TWindowSystem::PlacesWindows() const { return true; }
+
+bool TWindowSystem::ShowError(const std::string& Title, const std::string& Text, SDL_Window* Owner) const {
+  const std::string shown = FitToMessageBox(Text, MessageBoxDesktopWidth(Owner));
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), shown.c_str(), Owner) == 0;
 }
