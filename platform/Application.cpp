@@ -77,12 +77,21 @@ bool TApplication::DispatchOne(IMainForm& Form, int32_t TimeoutMs) {
   return true;
 }
 
-void TApplication::ProcessMessages(IMainForm& Form) {
+int32_t TApplication::WaitAfterIdle(uint32_t FrameWait) {
+  const int32_t toTimer = MillisecondsToNextTimer();
+  int32_t timeout = FrameWait > static_cast<uint32_t>(INT32_MAX) ? -1 : static_cast<int32_t>(FrameWait);
+  if (toTimer >= 0 && (timeout < 0 || toTimer < timeout)) timeout = toTimer;
+  return timeout;
+}
+
+int32_t TApplication::ProcessMessages(IMainForm& Form) {
   while (!Form.Closed() && DispatchOne(Form, 0)) {
   }
   while (!Form.Closed() && FireDueTimer()) {
   }
-  if (!Form.Closed()) Idle();
+  if (Form.Closed()) return -1;
+  const uint32_t wait = Idle();
+  return Form.Closed() ? -1 : WaitAfterIdle(wait);
 }
 
 void TApplication::Run(IMainForm& Form) {
@@ -94,9 +103,7 @@ void TApplication::Run(IMainForm& Form) {
     const uint32_t wait = Idle();
     if (Form.Closed()) break;
     // Sleep until the next frame or tick is due, or an event comes: the loop never spins.
-    const int32_t toTimer = MillisecondsToNextTimer();
-    int32_t timeout = wait > static_cast<uint32_t>(INT32_MAX) ? -1 : static_cast<int32_t>(wait);
-    if (toTimer >= 0 && (timeout < 0 || toTimer < timeout)) timeout = toTimer;
+    const int32_t timeout = WaitAfterIdle(wait);
     if (timeout != 0) DispatchOne(Form, timeout);
   }
 }

@@ -51,8 +51,11 @@ class TApplication {
   // Shows the form and runs the loop until the form closes.
   void Run(IMainForm& Form);
   // One turn of the loop without waiting: every queued event, every due timer, then one
-  // idle call. Tests and tools drive the program with it.
-  void ProcessMessages(IMainForm& Form);
+  // idle call. Tests and tools drive the program with it, and so does the browser, which
+  // must get control back between turns. Answers how long the loop may wait before the next
+  // turn, as Run would: the milliseconds until the next frame or tick is due, 0 to go on at
+  // once, -1 when only an event can bring work (or the form has closed).
+  int32_t ProcessMessages(IMainForm& Form);
   // One idle call: runs the frame source when its time has come, and answers how many
   // milliseconds may pass before it wants to run again (UINT32_MAX: not by itself).
   uint32_t Idle();
@@ -76,6 +79,9 @@ class TApplication {
   bool DispatchOne(IMainForm& Form, int32_t TimeoutMs);
   bool FireDueTimer();
   int32_t MillisecondsToNextTimer();
+  // The wait after an idle call that answered FrameWait: until the frame source or the next
+  // tick, whichever comes first; -1 when neither will.
+  int32_t WaitAfterIdle(uint32_t FrameWait);
 
   std::vector<ILoopTimer*> FTimers;
   IFrameSource* FFrameSource = nullptr;

@@ -131,14 +131,25 @@ TEST(ApplicationTest, ProcessMessagesTakesEventsThenDueTicksThenOneFrame) {
   system.Now = 10;
   system.MouseMove(1, 1);
   system.MouseMove(2, 2);
-  application.ProcessMessages(form);
+  // Answers the wait until the next frame (5 ms), the tick having fired for good.
+  EXPECT_EQ(application.ProcessMessages(form), 5);
   EXPECT_EQ(log, (std::vector<std::string>{"event", "event", "tick", "frame"}));
-  // Nothing queued, no tick due and the frame 5 ms away: the idle call only answers the wait.
+  // Nothing queued, no tick due and the frame 3 ms away: the idle call only answers the wait.
   log.clear();
   system.Advance(2);
-  application.ProcessMessages(form);
+  EXPECT_EQ(application.ProcessMessages(form), 3);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(application.Idle(), 3u);
+  // A tick due before the frame shortens the wait; with no frame source only ticks count,
+  // and with neither, only an event can bring work.
+  LoggedTick soon(log, 13);
+  application.AddTimer(&soon);
+  EXPECT_EQ(application.ProcessMessages(form), 1);
+  application.RemoveFrameSource(&frames);
+  EXPECT_EQ(application.ProcessMessages(form), 1);
+  application.RemoveTimer(&soon);
+  EXPECT_EQ(application.ProcessMessages(form), -1);
+  EXPECT_TRUE(log.empty());
   application.RemoveTimer(&tick);
 }
 
