@@ -17,6 +17,8 @@ std::future<TCatalogueItems> Started;
 }  // namespace
 
 void StartDecodingPictures() {
+  // Without threads LoadPictures decodes the pictures itself, as it would anyway.
+  if constexpr (!kThreadsAvailable) return;
   const std::lock_guard lock(StartedMutex);
   // Done ahead, the display's preparation of the pictures is off the start-up's path too.
   if (Started.valid()) return;
