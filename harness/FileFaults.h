@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -105,8 +106,8 @@ class TSmallFileSystem {
 // fails as on a full disk, for root as well. Linux only: Windows has no such limit.
 class TFileSizeLimit {
  public:
-  TFileSizeLimit() = default;
-  ~TFileSizeLimit() { Undo(); }
+  TFileSizeLimit();
+  ~TFileSizeLimit();
   TFileSizeLimit(const TFileSizeLimit&) = delete;
   TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
 
@@ -117,8 +118,7 @@ class TFileSizeLimit {
   void Undo();
 
  private:
-  bool FSet = false;
-  uint64_t FOldCurrent = 0;
-  uint64_t FOldMaximum = 0;
-  void (*FOldHandler)(int) = nullptr;
+  // What Undo gives back, while the limit is applied (Linux: the old limits and handler).
+  struct TOld;
+  std::unique_ptr<TOld> FOld;
 };

@@ -1,7 +1,8 @@
 // Other programs for the tests: processes that ended or run, another copy of the game that
 // waits for the folder lock or hangs with it held, a save that dies halfway, a user without
 // a home. Linux makes them with fork; Windows has no fork, so there the test program starts
-// itself again, or a thread of its own stands in where that shows the same thing.
+// itself again, or a thread of its own stands in where that shows the same thing. The web
+// build has neither (WhyNoOtherProcesses).
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// Why other processes cannot be had here, for the tests that need one (the helpers below
+// that start or find another process, and THungCopy and TOtherProgram, which stand in for
+// another copy of the game); empty where they can. The web build has neither processes nor
+// threads: one page is one program.
+std::string WhyNoOtherProcesses();
 
 // This process's id.
 int64_t CurrentProcessId();
@@ -31,8 +38,9 @@ class TProcessIds {
   int64_t Live = -1;
 
  private:
-  std::intptr_t FDead = 0;
-  std::intptr_t FLive = 0;
+  // What keeps the ids, where a system needs anything for that (Windows: the handles).
+  struct TState;
+  std::unique_ptr<TState> FState;
 };
 
 // A save of Data to the file Path that dies, its process with it, once every byte is written
@@ -51,7 +59,9 @@ class TCrashedSave {
 
  private:
   bool FDiedWhileSaving = false;
-  std::intptr_t FProcess = 0;
+  // What keeps its id, where a system needs anything for that (Windows: the handle).
+  struct TState;
+  std::unique_ptr<TState> FState;
 };
 
 // Work done as by another copy of the game beside the test: in a child process on Linux (made
@@ -108,19 +118,26 @@ bool OthersMayLockFolder(const std::string& Path);
 
 // Runs Body in a child process as a user without any home folder: HOME and XDG_DATA_HOME
 // cleared and a user id that the user database does not know. The child's exit code: Body's,
-// or 10 when it could not take the user id; -1 when it did not end by itself.
+// or 10 when it could not take the user id; -1 when it did not end by itself. The web build
+// has no user database, so there every user is one without a home once the two are cleared:
+// Body runs in this process with them cleared while it runs, and what else it changes stays.
 int RunAsUserWithoutHome(const std::function<int()>& Body);
 // Why that cannot be done here; empty where it can. Only root can take such a user id, and a
 // Windows user always has an application data folder.
 std::string WhyNoUserWithoutHome();
 
 // The home folder that the user database gives this process's user; empty where it gives
-// none, and on Windows, which has no such database.
+// none, and where there is no such database.
 std::string HomeInUserDatabase();
+// Why there is no user database to give a home folder; empty where there is one. Windows has
+// none, and in the web build Emscripten's C library knows no users.
+std::string WhyNoUserDatabase();
 
 // The bytes this process has read from files so far, where the system counts them.
 std::optional<uint64_t> BytesRead();
-// The process's highest resident memory so far, in kilobytes.
+// The process's highest resident memory so far, in kilobytes; in the web build the size of
+// the program's memory, which only ever grows.
 long PeakKB();
-// The process's resident memory now, in kilobytes (the working set on Windows).
+// The process's resident memory now, in kilobytes (the working set on Windows, the size of
+// the program's memory in the web build).
 long ResidentKB();

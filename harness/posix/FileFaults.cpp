@@ -109,25 +109,33 @@ int TSmallFileSystem::FillInodes(const std::string& Prefix) const {
   }
 }
 
+struct TFileSizeLimit::TOld {
+  rlimit Limit{};
+  void (*Handler)(int) = nullptr;
+};
+
+TFileSizeLimit::TFileSizeLimit() = default;
+TFileSizeLimit::~TFileSizeLimit() { Undo(); }
+
 std::string TFileSizeLimit::WhyNot() { return ""; }
 
 bool TFileSizeLimit::Apply() {
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  FOldCurrent = old.rlim_cur;
-  FOldMaximum = old.rlim_max;
-  FOldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
-  rlimit none = old;
+  auto old = std::make_unique<TOld>();
+  ::getrlimit(RLIMIT_FSIZE, &old->Limit);
+  old->Handler = std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+  rlimit none = old->Limit;
   none.rlim_cur = 0;
-  FSet = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
-  if (!FSet) std::signal(SIGXFSZ, FOldHandler);
-  return FSet;
+  if (::setrlimit(RLIMIT_FSIZE, &none) != 0) {
+    std::signal(SIGXFSZ, old->Handler);
+    return false;
+  }
+  FOld = std::move(old);
+  return true;
 }
 
 void TFileSizeLimit::Undo() {
-  if (!FSet) return;
-  const rlimit old{static_cast<rlim_t>(FOldCurrent), static_cast<rlim_t>(FOldMaximum)};
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, FOldHandler);
-  FSet = false;
+  if (!FOld) return;
+  ::setrlimit(RLIMIT_FSIZE, &FOld->Limit);
+  std::signal(SIGXFSZ, FOld->Handler);
+  FOld.reset();
 }

@@ -24,7 +24,13 @@ namespace {
 
 }  // namespace
 
+std::string WhyNoOtherProcesses() { return ""; }
+
 int64_t CurrentProcessId() { return ::getpid(); }
+
+// Linux hands ids out in turn: nothing needs keeping.
+struct TProcessIds::TState {};
+struct TCrashedSave::TState {};
 
 TProcessIds::TProcessIds() {
   // A child that has exited and been reaped.
@@ -203,6 +209,8 @@ std::string HomeInUserDatabase() {
   const struct passwd* user = ::getpwuid(::getuid());
   return user && user->pw_dir ? user->pw_dir : "";
 }
+
+std::string WhyNoUserDatabase() { return ""; }
 
 std::optional<uint64_t> BytesRead() {
   std::ifstream io("/proc/self/io");

@@ -118,6 +118,10 @@ TSmallFileSystem::~TSmallFileSystem() = default;
 int TSmallFileSystem::FillBytes(const std::string&) const { return 0; }
 int TSmallFileSystem::FillInodes(const std::string&) const { return 0; }
 
+struct TFileSizeLimit::TOld {};
+TFileSizeLimit::TFileSizeLimit() = default;
+TFileSizeLimit::~TFileSizeLimit() = default;
+
 std::string TFileSizeLimit::WhyNot() {
   return "Windows has no limit on the size of the files a process writes";
 }

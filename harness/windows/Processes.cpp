@@ -65,31 +65,42 @@ HANDLE StartAgain(DWORD Flags) {
 
 }  // namespace
 
+std::string WhyNoOtherProcesses() { return ""; }
+
 int64_t CurrentProcessId() { return ::GetCurrentProcessId(); }
 
-TProcessIds::TProcessIds() {
+// A process's id is not handed out again while a handle of it is open.
+struct TProcessIds::TState {
+  HANDLE Dead = nullptr;
+  HANDLE Live = nullptr;
+};
+struct TCrashedSave::TState {
+  HANDLE Process = nullptr;
+};
+
+TProcessIds::TProcessIds() : FState(std::make_unique<TState>()) {
   // A process that ended before it ran; its id is not handed out again while we hold it.
   HANDLE dead = StartAgain(CREATE_SUSPENDED);
   ::TerminateProcess(dead, 1);
   ::WaitForSingleObject(dead, INFINITE);
-  FDead = reinterpret_cast<std::intptr_t>(dead);
+  FState->Dead = dead;
   Dead = ::GetProcessId(dead);
   // Ids are multiples of 4 that index a table in the kernel; none ever grows to this.
   NeverRan = 4294967292;
   HANDLE live = StartAgain(CREATE_SUSPENDED);
-  FLive = reinterpret_cast<std::intptr_t>(live);
+  FState->Live = live;
   Live = ::GetProcessId(live);
 }
 
 TProcessIds::~TProcessIds() {
-  const auto live = reinterpret_cast<HANDLE>(FLive);
-  ::TerminateProcess(live, 0);
-  ::WaitForSingleObject(live, INFINITE);
-  ::CloseHandle(live);
-  ::CloseHandle(reinterpret_cast<HANDLE>(FDead));
+  ::TerminateProcess(FState->Live, 0);
+  ::WaitForSingleObject(FState->Live, INFINITE);
+  ::CloseHandle(FState->Live);
+  ::CloseHandle(FState->Dead);
 }
 
-TCrashedSave::TCrashedSave(const std::string& Path, const std::string& Data) {
+TCrashedSave::TCrashedSave(const std::string& Path, const std::string& Data)
+    : FState(std::make_unique<TState>()) {
   // The started program inherits these.
   ::SetEnvironmentVariableW(kCrashPathVariable, Widen(Path).c_str());
   ::SetEnvironmentVariableW(kCrashDataVariable, Widen(Data).c_str());
@@ -101,14 +112,14 @@ TCrashedSave::TCrashedSave(const std::string& Path, const std::string& Data) {
   ::SetEnvironmentVariableW(kCrashPathVariable, nullptr);
   ::SetEnvironmentVariableW(kCrashDataVariable, nullptr);
   if (!process) return;
-  FProcess = reinterpret_cast<std::intptr_t>(process);
+  FState->Process = process;
   DWORD code = 0;
   FDiedWhileSaving = ::WaitForSingleObject(process, 60000) == WAIT_OBJECT_0 &&
                      ::GetExitCodeProcess(process, &code) && code == 9;
 }
 
 TCrashedSave::~TCrashedSave() {
-  if (FProcess) ::CloseHandle(reinterpret_cast<HANDLE>(FProcess));
+  if (FState->Process) ::CloseHandle(FState->Process);
 }
 
 struct TOtherProgram::TState {
@@ -231,6 +242,10 @@ std::string WhyNoUserWithoutHome() {
 }
 
 std::string HomeInUserDatabase() { return ""; }
+
+std::string WhyNoUserDatabase() {
+  return "Windows has no user database: its own roaming folder serves where APPDATA does not";
+}
 
 std::optional<uint64_t> BytesRead() {
   IO_COUNTERS counters{};
