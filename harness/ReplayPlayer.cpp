@@ -6,14 +6,21 @@
 #include "engine/Sprite.h"
 #include "game/Actors.h"
 #include "game/GameState.h"
+#include "harness/ShortestDouble.h"
 
 namespace {
 
 // Whole numbers as integers, anything else in the shortest form that reads back the same.
+// Where the C++ library lacks the floating-point to_chars (libc++ 14, in the web build), the
+// same text from ShortestDouble.
 std::string Num(double Value) {
+#ifdef __cpp_lib_to_chars
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
   return std::string(buffer, result.ptr);
+#else
+  return ShortestDouble(Value);
+#endif
 }
 
 const char* YesNo(bool Value) { return Value ? "true" : "false"; }
