@@ -6,9 +6,19 @@
 #   JPEG::JPEG                         libjpeg, from CMake's own FindJPEG
 # On Linux they are Debian's -dev packages, found with pkg-config. The Windows build links
 # static libraries built from Debian's source packages (tools/windows-deps.sh) and found
-# through their CMake packages, so that the game is one .exe.
+# through their CMake packages, so that the game is one .exe; so does the web build
+# (tools/web-deps.sh), where SDL2_ttf has no pkg-config file at all.
 find_package(JPEG REQUIRED)
-if(WIN32)
+if(EMSCRIPTEN)
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_ttf CONFIG REQUIRED)
+  add_library(Snezhki::SDL2 INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::SDL2 INTERFACE SDL2::SDL2-static)
+  add_library(Snezhki::SDL2_ttf INTERFACE IMPORTED)
+  target_link_libraries(Snezhki::SDL2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
+  # No fontconfig in a browser: the face is the DejaVu Sans that the page brings along.
+  add_library(Snezhki::Fonts INTERFACE IMPORTED)
+elseif(WIN32)
   find_package(SDL2 CONFIG REQUIRED)
   find_package(SDL2_ttf CONFIG REQUIRED)
   add_library(Snezhki::SDL2 INTERFACE IMPORTED)

@@ -11,9 +11,17 @@
 #   -Wl,-z,relro -Wl,-z,now             full RELRO: every relocation resolved at start, then
 #                                       made read-only. ELF only: a PE linker has no such thing.
 #
+# WebAssembly gets none of them: its calls return through the engine's own stack, which no
+# store into memory reaches, so there is no return address to protect (and Emscripten's C
+# library has no stack guard to link against); that library, musl, has no checked functions
+# for _FORTIFY_SOURCE; and a .wasm file is not ELF.
+#
 # Only C and C++ get the compile flags; the assembler source of the embedded pictures needs
 # none. A packager's own choice in CMAKE_C_FLAGS/CMAKE_CXX_FLAGS (say _FORTIFY_SOURCE=3) wins:
 # then we add nothing of that kind ourselves.
+if(EMSCRIPTEN)
+  return()
+endif()
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 set(snezhki_c_cxx $<COMPILE_LANGUAGE:C,CXX>)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those that are missing.
 #
-#   tools/deps.sh [build|package|test|windows]
+#   tools/deps.sh [build|package|test|windows|web]
 #
 #   build    what building and playing the game needs (the run command, tools/play.sh)
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
@@ -10,6 +10,8 @@
 #   windows  what building the game needs, wine to run the Windows build's tests, and
 #            makensis for its installer (tools/windows.sh; the cross compilers come with
 #            tools/windows-deps.sh)
+#   web      what building the game needs, and Debian's emscripten with node to run the web
+#            build's tests (tools/web.sh)
 set -euo pipefail
 what=${1:-build}
 
@@ -27,7 +29,8 @@ case "$what" in
     fi
     ;;
   windows) packages+=(wine wine64 nsis) ;;
-  *) echo "usage: tools/deps.sh [build|package|test|windows]" >&2; exit 2 ;;
+  web) packages+=(emscripten) ;;
+  *) echo "usage: tools/deps.sh [build|package|test|windows|web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,114 @@
+#include "platform/sdl/WindowSystem.h"
+
+#include <emscripten.h>
+
+// In a browser SDL draws into the page's canvas, which nothing below SDL can destroy and
+// whose pointer positions SDL already gives in canvas pixels, whatever size the page shows
+// the canvas at. The canvas is not a desktop window: it keeps the drawing surface's size, and
+// the page (dist/web/page.js) fits it to the browser's viewport, puts it into full screen and
+// out of it, and shows the error box as a dialog of its own. What the page offers is on
+// Emscripten's Module: snezhkiFullScreen(On) and snezhkiShowError(Title, Text).
+
+struct TWindowSystem::TNative {
+  bool FullScreenAsked = false;
+};
+
+namespace {
+
+// Whether the game's canvas is asked to be in full screen, for the page's calls.
+const bool* gFullScreenAsked = nullptr;
+
+// Whether WebGL draws on a graphics device rather than in software: Chromium without a GPU
+// (headless, or a blocked driver) gives SwiftShader, where uploading each frame into a WebGL
+// texture costs several times the whole frame of a 2D canvas.
+EM_JS(int, WebGLHasGraphicsDevice, (), {
+  try {
+    var gl = document.createElement("canvas").getContext("webgl");
+    if (!gl) return 0;
+    var info = gl.getExtension("WEBGL_debug_renderer_info");
+    var renderer =
+        String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
+    var lose = gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+    return / swiftshader | llvmpipe | softpipe | software / i.test(renderer) ? 0 : 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(void, PageFullScreen, (int On), {
+  if (typeof Module.snezhkiFullScreen == "function") Module.snezhkiFullScreen(!!On);
+});
+
+EM_JS(int, PageShowError, (const char* Title, const char* Text), {
+  if (typeof Module.snezhkiShowError != "function") return 0;
+  Module.snezhkiShowError(UTF8ToString(Title), UTF8ToString(Text));
+  return 1;
+});
+
+}  // namespace
+
+// The browser has left full screen by its own means (its Esc, a swipe) while the game wants
+// it: that counts as the player's Alt+Enter, so that the game switches to its window as it
+// does on the desktop and its idea of the mode stays true. Called by the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void snezhki_full_screen_left() {
+  if (!gFullScreenAsked || !*gFullScreenAsked) return;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  key.key.keysym.sym = SDLK_RETURN;
+  key.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&key);
+}
+
+TWindowSystem::TWindowSystem() : FNative(std::make_unique<TNative>()) {}
+
+TWindowSystem::~TWindowSystem() {
+  if (gFullScreenAsked == &FNative->FullScreenAsked) gFullScreenAsked = nullptr;
+}
+
+void TWindowSystem::Attach(SDL_Window* Window) {
+  FWindow = Window;
+  gFullScreenAsked = &FNative->FullScreenAsked;
+}
+
+bool TWindowSystem::HasGraphicsDevice() const { return WebGLHasGraphicsDevice() != 0; }
+
+void TWindowSystem::SetTitle(const std::string&) {}
+
+void TWindowSystem::Handle(const SDL_SysWMmsg&) {}
+
+bool TWindowSystem::TakeGone() { return false; }
+
+bool TWindowSystem::Gone() const { return false; }
+
+bool TWindowSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX,
+                                 int32_t& ClientY) const {
+  if (!FWindow) return false;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  DesktopX = ClientX = x;
+  DesktopY = ClientY = y;
+  return true;
+}
+
+int TWindowSystem::SetFullScreen(bool On) {
+  FNative->FullScreenAsked = On;
+  PageFullScreen(On ? 1 : 0);
+  return 0;
+}
+
+bool TWindowSystem::FullScreen() const { return FNative->FullScreenAsked; }
+
+bool TWindowSystem::PlacesWindows() const { return false; }
+
+void TWindowSystem::CoverScreen(const SDL_Rect&) {}
+
+void TWindowSystem::BeforeDestroy() {}
+
+bool TWindowSystem::ShowError(const std::string& Title, const std::string& Text, SDL_Window* Owner) const {
+  if (PageShowError(Title.c_str(), Text.c_str())) return true;
+  // A page of someone else's without a dialog of its own: the browser's alert.
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), Text.c_str(), Owner) == 0;
+}

@@ -1,0 +1,17 @@
+// A page sees no fonts of the machine it runs on: the face for every name is the DejaVu Sans
+// that the page brings along, put into Emscripten's file system before the program starts
+// (shell/CMakeLists.txt, kBundledFace there).
+#include "platform/FontFiles.h"
+
+namespace {
+
+constexpr char kBundledFace[] = "/fonts/DejaVuSans.ttf";
+
+class TBundledFaceFinder : public TFontFinder {
+ public:
+  TFaceFile Find(const std::string&) override { return TFaceFile{kBundledFace, 0}; }
+};
+
+}  // namespace
+
+std::unique_ptr<TFontFinder> CreateSystemFontFinder() { return std::make_unique<TBundledFaceFinder>(); }
