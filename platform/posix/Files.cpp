@@ -170,7 +170,10 @@ bool ForceDirectories(const std::string& Path, int& ErrorCode) noexcept {
       return true;
     }
     // Something that is not a folder stands at Path (or on the way) when nothing else failed.
+    // For a file at Path itself libstdc++ says so; libc++ (the web build's) passes on mkdir's
+    // EEXIST, "File exists", which would tell the player nothing of why there is no folder.
     ErrorCode = ec ? ec.value() : statError ? statError.value() : ENOTDIR;
+    if (ErrorCode == EEXIST) ErrorCode = ENOTDIR;
   } catch (...) {
     ErrorCode = ENOMEM;
   }

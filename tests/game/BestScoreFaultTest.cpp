@@ -155,7 +155,7 @@ TEST_F(BestScoreFault, PlainFileWhereTheFolderMustBe) {
 TEST_F(BestScoreFault, DiskFull) {
   if (!MountSmallFileSystem("size=64k,nr_inodes=64"))
     GTEST_SKIP() << "no small file system can be mounted here"
-                 << (kOnWindows ? "" : "; FileSizeLimit fails the write instead");
+                 << (TFileSizeLimit::WhyNot().empty() ? "; FileSizeLimit fails the write instead" : "");
   ExpectSurvivesReportsOnceAndHeals([&] { FillBytes(); }, [&] { RemoveFillers(); }, "Stream write error",
                                     File());
 }
@@ -231,6 +231,7 @@ TEST_F(BestScoreFault, FileInUseByAnotherProgram) {
 // the old file is whole, the left-over temporary file does not stand in the way of the
 // next start, and the next save clears it away, its process being gone.
 TEST_F(BestScoreFault, CrashBetweenWritingAndRenaming) {
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   StartUp("120");
   const TCrashedSave crashed(File(), "250");
   ASSERT_TRUE(crashed.DiedWhileSaving()) << "the child did not die while saving";

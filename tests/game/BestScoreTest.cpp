@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -197,18 +198,22 @@ void PutLargeFile(const std::string& Path, const TLargeFile& F) {
   ASSERT_TRUE(out.flush()) << "cannot write " << Path;
 }
 
-// Whether two files hold the same bytes, compared a chunk at a time.
-bool SameBytes(const std::string& A, const std::string& B) {
-  std::ifstream a(A, std::ios::binary), b(B, std::ios::binary);
-  if (!a || !b) return false;
-  std::string chunkA(1 << 20, '\0'), chunkB(1 << 20, '\0');
+// Whether the file at Path holds the bytes of F and nothing more, compared a chunk at a time.
+bool HoldsLargeFile(const std::string& Path, const TLargeFile& F) {
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) return false;
+  std::string chunk(1 << 20, '\0');
+  const std::string_view head(F.Head);
+  uint64_t at = 0;
   for (;;) {
-    a.read(chunkA.data(), static_cast<std::streamsize>(chunkA.size()));
-    b.read(chunkB.data(), static_cast<std::streamsize>(chunkB.size()));
-    if (a.gcount() != b.gcount()) return false;
-    if (a.gcount() == 0) return true;
-    if (chunkA.compare(0, static_cast<size_t>(a.gcount()), chunkB, 0, static_cast<size_t>(b.gcount())) != 0)
-      return false;
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const std::string_view got(chunk.data(), static_cast<size_t>(in.gcount()));
+    if (got.empty()) return at == F.Size;
+    // What of the text falls in this chunk; the fill follows it.
+    const size_t text = at < head.size() ? std::min(got.size(), head.size() - static_cast<size_t>(at)) : 0;
+    if (text > 0 && got.substr(0, text) != head.substr(static_cast<size_t>(at), text)) return false;
+    if (got.find_first_not_of(F.Fill, text) != std::string_view::npos) return false;
+    at += got.size();
   }
 }
 
@@ -251,8 +256,6 @@ TEST_P(BestScoreLargeFile, LoadReadsOnlyTheStart) {
 TEST_P(BestScoreLargeFile, SaveKeepsARefusedFileWhole) {
   const TLargeFile& f = GetParam();
   PutLargeFile(File(), f);
-  const std::string original = Root + "/original";
-  fs::create_hard_link(File(), original);  // the same bytes, kept from the save
   TMemo memo1;
   try {
     LoadBestScore(memo1);
@@ -267,7 +270,7 @@ TEST_P(BestScoreLargeFile, SaveKeepsARefusedFileWhole) {
   } else {
     EXPECT_EQ(FolderNames(), (TNames{"snow.bmp", "snow.bmp.bak"}));
     EXPECT_EQ(fs::file_size(Backup()), f.Size);
-    EXPECT_TRUE(SameBytes(Backup(), original));
+    EXPECT_TRUE(HoldsLargeFile(Backup(), f));
   }
 }
 
@@ -559,7 +562,10 @@ TEST_F(BestScoreFile, UserNameInCyrillicPlaysAndSaves) {
   {
     const TFolderLock lock(folder, std::chrono::milliseconds(0));
     EXPECT_TRUE(lock.Held());
-    EXPECT_FALSE(OthersMayLockFolder(folder));
+    // Where no other program can be had (the web build), the lock is only taken.
+    if (WhyNoOtherProcesses().empty()) {
+      EXPECT_FALSE(OthersMayLockFolder(folder));
+    }
   }
 
   Put(file, "сто");  // spoilt by hand

@@ -161,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 // for the lock, then finds 580 and keeps it. (On Windows, which has no fork, the child is a
 // thread: the lock belongs to a thread there, so the thread waits for it all the same.)
 TEST_F(Match, SecondProgramWaitsForTheLockAndKeepsTheHigherScore) {
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   StartUp("0");
   StartMatch();
   TimeLeft = 0;

@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -251,8 +253,9 @@ TEST_F(FilesTest, FileInUseIsLeftWhole) {
   EXPECT_EQ(Get(At("from")), "250");
 }
 
-// A save through a symbolic link replaces the file the link leads to, by rename (a hard link
-// to the old file keeps the old bytes, so it was not rewritten in place), and the link stays.
+// A save through a symbolic link replaces the file the link leads to, by rename (an opening
+// of the old file made before the save still reads the old bytes, so it was not rewritten in
+// place), and the link stays.
 TEST_F(FilesTest, WriteFileAtomicThroughLinksReplacesTheTarget) {
   if (kOnWindows)
     GTEST_SKIP() << "links need a privilege on Windows, and a save there replaces the path itself";
@@ -269,24 +272,25 @@ TEST_F(FilesTest, WriteFileAtomicThroughLinksReplacesTheTarget) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    for (const char* folder : {"game", "mid", "real", "alias", "held"}) fs::remove_all(At(folder));
+    for (const char* folder : {"game", "mid", "real", "alias"}) fs::remove_all(At(folder));
     fs::create_directories(At("game"));
     fs::create_directories(At("mid"));
-    fs::create_directories(At("held"));
     Put(At(c.Target), "120");
-    fs::create_hard_link(At(c.Target), At("held/old"));
+    // Kept open rather than linked: Emscripten's file layer has no hard links.
+    std::ifstream old(At(c.Target), std::ios::binary);
+    ASSERT_TRUE(old.is_open());
     for (const auto& [link, content] : c.Links) fs::create_symlink(content, At(link));
 
     WriteFileAtomic(At("game/f"), "250");
     EXPECT_EQ(Get(At(c.Target)), "250");
-    EXPECT_EQ(Get(At("held/old")), "120") << "the old file was rewritten in place";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "120")
+        << "the old file was rewritten in place";
     for (const auto& [link, content] : c.Links) {
       EXPECT_TRUE(fs::is_symlink(At(link))) << link;
       EXPECT_EQ(fs::read_symlink(At(link)).string(), content) << link;
     }
     for (const std::string& folder : {At("game"), fs::path(At(c.Target)).parent_path().string()})
       for (const std::string& name : Names(folder)) EXPECT_FALSE(name.starts_with(".")) << "left: " << name;
-    EXPECT_EQ(Names(At("held")), std::vector<std::string>{"old"});
   }
 }
 
@@ -325,6 +329,7 @@ TEST_F(FilesTest, WriteFileAtomicThroughADanglingLink) {
 // Temporary files of saves that died are cleared by the next save to the same file; those of
 // running processes and every other name stay.
 TEST_F(FilesTest, WriteFileAtomicRemovesOnlyDeadSavesLeftovers) {
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   const TProcessIds ids;
   const std::string dead = std::to_string(ids.Dead);
   ASSERT_NE(dead, "-1");
@@ -371,6 +376,7 @@ TEST_F(FilesTest, WriteFileAtomicRemovesOnlyDeadSavesLeftovers) {
 TEST_F(FilesTest, LeftoversBesideALinkedFileAreClearedWhereItIsWritten) {
   if (kOnWindows)
     GTEST_SKIP() << "links need a privilege on Windows, and a save there replaces the path itself";
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   const TProcessIds ids;
   const std::string dead = std::to_string(ids.Dead);
   Put(At("real/snow.bmp"), "120");
@@ -440,6 +446,7 @@ TEST(UserDataHome, FollowsAnAbsoluteXdgDataHomeThenHome) {
 // data folder at all: BestScoreFile.WithoutAnyHomeTheStartReportsIt.)
 TEST(UserDataHome, WithoutHomeTheUserDatabaseGivesIt) {
   if (kOnWindows) GTEST_SKIP() << "Windows has no HOME and no user database: its own roaming folder serves";
+  if (const std::string why = WhyNoUserDatabase(); !why.empty()) GTEST_SKIP() << why;
   TScopedEnv home("HOME", nullptr);
   TScopedEnv xdg("XDG_DATA_HOME", "relative");
   const std::string database = HomeInUserDatabase();
@@ -450,7 +457,7 @@ TEST(UserDataHome, WithoutHomeTheUserDatabaseGivesIt) {
 // On Windows APPDATA names the folder when it is absolute; otherwise the system's own roaming
 // folder serves, whatever APPDATA holds.
 TEST(UserDataHome, FollowsAnAbsoluteAppDataThenTheRoamingFolder) {
-  if (!kOnWindows) GTEST_SKIP() << "APPDATA means nothing on Linux";
+  if (!kOnWindows) GTEST_SKIP() << "APPDATA means nothing outside Windows";
   std::string roaming;
   {
     TScopedEnv unset("APPDATA", nullptr);
@@ -716,6 +723,7 @@ class TLockInAnotherThread {
 };
 
 TEST_F(FilesTest, FolderLockKeepsOthersOutUntilItEnds) {
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   const std::string folder = At("shared");
   fs::create_directory(folder);
   Put(folder + "/snow.bmp", "120");
@@ -745,6 +753,7 @@ TEST_F(FilesTest, FolderLockThatCannotBeTakenHoldsNothing) {
 // A copy that dies holding the lock does not keep it: flock goes with the process, and a
 // Windows mutex goes to the next one who waits, as abandoned.
 TEST_F(FilesTest, FolderLockOfACopyThatDiedIsFree) {
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   THungCopy other(Root);
   ASSERT_TRUE(other.Locked());
   EXPECT_FALSE(OthersMayLockFolder(Root));
@@ -756,6 +765,7 @@ TEST_F(FilesTest, FolderLockOfACopyThatDiedIsFree) {
 // A lock that another opening keeps is waited for, but only so long: then nothing is held,
 // and the other keeps its lock. One that is let go during the wait is taken.
 TEST_F(FilesTest, FolderLockWaitsForAnotherAtMostItsLimit) {
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   TLockInAnotherThread other(Root);
   ASSERT_TRUE(other.Held());
   for (const auto wait : {0ms, 1ms, 150ms}) {

@@ -275,6 +275,7 @@ TEST_F(WholeGame, ThrowAtTheBottomEdgeIsNeverDrawnAndMeetsNothing) {
 // The match ends while another copy hangs with the folder lock held, and never lets go. The
 // save waits for it no longer than its limit, then saves all the same, and the frames go on.
 TEST_F(WholeGame, ALockNobodyFreesDelaysTheSaveOnlyBriefly) {
+  if (const std::string why = WhyNoOtherProcesses(); !why.empty()) GTEST_SKIP() << why;
   Start(MatchUnderWay);
   Play("move 404 56\ndown 404 56 right\nup 404 56 right\n");
   for (int32_t move = 1; move <= 12; ++move) NextFrame();
