@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the web game (WebAssembly) on Debian with Debian's emscripten and runs every web test
+# under node:
+#
+#   tools/web.sh [build folder]      (default: build-web)
+#
+#   1. installs what is missing: emscripten (with node), through tools/deps.sh web;
+#   2. the libraries (SDL2, SDL2_ttf, FreeType, libjpeg-turbo, GoogleTest), built from
+#      Debian's source packages into a prefix cached outside the work tree, once
+#      (tools/web-deps.sh);
+#   3. the game, the test programs and the frame tool, with warnings as errors, and the site:
+#      the folder <build folder>/site that any static host serves as it is;
+#   4. every test under node, through ctest: the test programs and the reference replays.
+# Ends with a line that counts the tests. The time of each step goes to standard error.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${1:-build-web}
+jobs=$(nproc)
+
+started=$SECONDS
+step_started=$SECONDS
+step() {
+  echo "web: $1 took $((SECONDS - step_started)) s" >&2
+  step_started=$SECONDS
+}
+
+tools/deps.sh web
+step "installing emscripten"
+
+prefix=$(tools/web-deps.sh)
+step "the libraries"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten-wasm32.cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DSNEZHKI_WERROR=ON -DSNEZHKI_TESTS=ON \
+  -DSNEZHKI_TOOLS=ON >/dev/null
+step "configuring"
+
+cmake --build "$build" -j "$jobs"
+step "building"
+
+# Each test program runs all of its tests in one start under node.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+step "the tests"
+
+# One line for all, from GoogleTest's own counts in every program's output (CTest keeps it).
+log=$build/Testing/Temporary/LastTest.log
+passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
+skipped=$(grep -Eo '^\[  SKIPPED \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
+
+echo "web: built and tested in $((SECONDS - started)) s; the site is $build/site"
+echo "web: $passed passed, 0 failed, $skipped skipped"
