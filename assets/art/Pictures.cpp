@@ -662,6 +662,25 @@ void WriteIcon(int Size, const std::string& Path) {
     throw std::runtime_error("cannot write " + Path + ": " + cairo_status_to_string(status));
 }
 
+void WriteMaskableIcon(int Size, TRGB Background, const std::string& Path) {
+  TCanvas canvas(Size, Size);
+  cairo_t* cr = canvas.cr();
+  cairo_set_source_rgb(cr, Background.R / 255.0, Background.G / 255.0, Background.B / 255.0);
+  cairo_paint(cr);
+  // The shapes phones cut keep at least the circle of 80 % of the side around the middle; the
+  // ball fills 64 % of it, well inside.
+  const double ball = Size * 0.64, margin = (Size - ball) / 2;
+  cairo_save(cr);
+  cairo_translate(cr, margin, margin);
+  cairo_scale(cr, ball / Size, ball / Size);
+  PaintSnowball(cr, Size, Size);
+  cairo_restore(cr);
+  cairo_surface_flush(canvas.Surface());
+  const cairo_status_t status = cairo_surface_write_to_png(canvas.Surface(), Path.c_str());
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + Path + ": " + cairo_status_to_string(status));
+}
+
 void WriteWindowsIcon(std::span<const int> Sizes, const std::string& Path) {
   std::vector<TIconImage> images;
   for (const int size : Sizes) {

@@ -21,6 +21,11 @@ TImage DrawPanel(TRGB Key);
 // edge left soft (no key), written as a PNG with alpha.
 void WriteIcon(int Size, const std::string& Path);
 
+// The icon of a home screen (a web app's "maskable" icon) at Size x Size: that snowball,
+// smaller, in the middle of an opaque square of Background, so that whatever shape a phone
+// cuts the icon into keeps the whole ball. Written as a PNG.
+void WriteMaskableIcon(int Size, TRGB Background, const std::string& Path);
+
 // The Windows icon file: that snowball drawn at each of Sizes (up to 256) in the order given,
 // as Windows wants it: 32-bit DIBs with their mask, and a PNG at 256 pixels.
 void WriteWindowsIcon(std::span<const int> Sizes, const std::string& Path);

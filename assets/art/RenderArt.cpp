@@ -8,6 +8,9 @@
 //                                             OUTPUT_FOLDER/<n>x<n>/apps/snezhki.png (normally dist/icons)
 //        snezhki_art --windows-icon FILE      the Windows icon, all its sizes in one .ico file
 //                                             (normally dist/windows/snezhki.ico)
+//        snezhki_art --web-icons OUTPUT_FOLDER  the web page's icons (normally dist/web/icons):
+//                                             the tab's and the web app's, and the home
+//                                             screen's on the title's sky
 
 #include <cstdio>
 #include <exception>
@@ -81,20 +84,46 @@ void RenderIcons(const std::string& Folder) {
 // The sizes Windows picks from for the taskbar, Explorer and the title bar, smallest first.
 constexpr int kWindowsIconSizes[] = {16, 24, 32, 48, 64, 256};
 
+// The page's icons: the browser tab's (16, 32), the web app's (192, 512, the sizes its
+// manifest must have), and, on the title picture's sky, the home screen's of phones that
+// cut icons into shapes (maskable, 192 and 512) and of Apple's (180, which fills what is see-
+// through with black).
+constexpr TRGB kTitleSky{123, 195, 255};
+
+void RenderWebIcons(const std::string& Folder) {
+  std::filesystem::create_directories(Folder);
+  const auto path = [&Folder](const std::string& Name) {
+    return (std::filesystem::path(Folder) / Name).string();
+  };
+  for (const int size : {16, 32, 192, 512}) {
+    WriteIcon(size, path("icon-" + std::to_string(size) + ".png"));
+    std::printf("%s\n", path("icon-" + std::to_string(size) + ".png").c_str());
+  }
+  for (const int size : {180, 192, 512}) {
+    WriteMaskableIcon(size, kTitleSky, path("icon-" + std::to_string(size) + "-on-sky.png"));
+    std::printf("%s\n", path("icon-" + std::to_string(size) + "-on-sky.png").c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc == 3 ? argv[1] : "";
-  const bool icons = mode == "--icons", windowsIcon = mode == "--windows-icon";
-  if (argc != 2 && !icons && !windowsIcon) {
-    std::fprintf(stderr, "usage: %s [--icons] OUTPUT_FOLDER\n       %s --windows-icon FILE\n", argv[0],
-                 argv[0]);
+  const bool icons = mode == "--icons", windowsIcon = mode == "--windows-icon",
+             webIcons = mode == "--web-icons";
+  if (argc != 2 && !icons && !windowsIcon && !webIcons) {
+    std::fprintf(stderr, "usage: %s [--icons | --web-icons] OUTPUT_FOLDER\n       %s --windows-icon FILE\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const std::string folder = argv[argc - 1];
   try {
     if (icons) {
       RenderIcons(folder);
+      return 0;
+    }
+    if (webIcons) {
+      RenderWebIcons(folder);
       return 0;
     }
     if (windowsIcon) {
