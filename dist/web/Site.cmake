@@ -1,0 +1,13 @@
+# The web build's site: the folder build-web/site (SNEZHKI_SITE_DIR), which any static host
+# serves as it is, with no special headers (the program starts no threads). MakeSite.cmake
+# assembles it after every build of the program.
+set(SNEZHKI_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+set(site_dir ${PROJECT_SOURCE_DIR}/dist/web)
+file(GLOB site_icons CONFIGURE_DEPENDS ${site_dir}/icons/*.png)
+set(site_sources ${site_dir}/index.html.in ${site_dir}/page.js ${site_dir}/sw.js.in
+    ${site_dir}/snezhki.webmanifest ${site_dir}/MakeSite.cmake ${site_icons})
+add_custom_target(site ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${SNEZHKI_SITE_DIR} -DSOURCE=${site_dir}
+          -DPROGRAM=$<TARGET_FILE_DIR:snezhki> -P ${site_dir}/MakeSite.cmake
+  DEPENDS snezhki ${site_sources}
+  COMMENT "The site in ${SNEZHKI_SITE_DIR}")

@@ -1,0 +1,267 @@
+// The page around the game (index.html): it checks that the browser can run the game, keeps
+// the site for play without a network (sw.js), downloads the program with a progress bar,
+// fits the game's 800 x 600 picture whole into the viewport, puts the page into full screen
+// and out of it when the game asks, shows the game's error box as a dialog, and says when the
+// game has ended.
+//
+// What the game's program asks of the page, on Emscripten's Module (platform/web/,
+// platform/sdl/web/): snezhkiFullScreen(On), snezhkiShowError(Title, Text) with
+// snezhkiHeld, and snezhkiEnded(); what the page tells the program: _snezhki_go_on() when the
+// dialog is closed, _snezhki_full_screen_left() when the browser has left full screen by
+// itself.
+(function () {
+  "use strict";
+
+  var script = document.currentScript;
+  var version = script.dataset.version;
+  var bytes = JSON.parse(script.dataset.bytes);
+  var canvas = document.getElementById("canvas");
+  var loading = document.getElementById("loading");
+  var bar = document.getElementById("bar");
+  var notice = document.getElementById("notice");
+  var box = document.getElementById("box");
+
+  function versioned(name) {
+    return name + "?v=" + version;
+  }
+
+  function say(text) {
+    document.getElementById("notice-text").textContent = text;
+    loading.hidden = true;
+    notice.hidden = false;
+  }
+
+  // The game is built for WebAssembly with its own exceptions, and keeps its best score in
+  // IndexedDB: a browser without them gets one plain sentence instead of a blank page. (A
+  // browser that has IndexedDB but refuses it, in a private window say, still plays: the game
+  // then reports that it cannot keep the best score, as on the desktop.)
+  function canRun() {
+    try {
+      // A function with a try and a catch_all: valid only where WebAssembly has exceptions.
+      var exceptions = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 8, 1, 6, 0, 6, 64, 25, 11, 11]);
+      return typeof WebAssembly === "object" && WebAssembly.validate(exceptions) && "indexedDB" in window;
+    } catch (e) {
+      return false;
+    }
+  }
+  if (!canRun()) {
+    say("Этот браузер не может запустить «Снежки»: игре нужны WebAssembly и хранилище IndexedDB, как в современных Firefox, Chrome, Edge и Safari.");
+    return;
+  }
+
+  // ---- The picture in the viewport ----------------------------------------------------------
+  // Whole, at 4:3, in the middle, with black around it, as full screen on the desktop shows it.
+  // The canvas keeps the game's own 800 x 600 pixels, and the browser scales them smoothly, as
+  // the desktop's full screen does: the game has no finer picture to give, so a larger canvas
+  // would cost a scaling pass in every frame and show nothing more. The game maps the pointer
+  // from the canvas's size on the page to its own pixels.
+  function fit() {
+    var viewport = window.visualViewport;
+    var width = viewport ? viewport.width : window.innerWidth;
+    var height = viewport ? viewport.height : window.innerHeight;
+    var scale = Math.min(width / 800, height / 600);
+    canvas.style.width = 800 * scale + "px";
+    canvas.style.height = 600 * scale + "px";
+  }
+  window.addEventListener("resize", fit);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+  window.addEventListener("orientationchange", fit);
+  fit();
+  canvas.addEventListener("contextmenu", function (event) {
+    event.preventDefault();
+  });
+
+  // ---- Full screen --------------------------------------------------------------------------
+  // The game starts in full screen, as on the desktop; a browser grants it only on a gesture,
+  // so the page enters it on the player's first click, tap or key, which reaches the game as
+  // well (the first click starts a match). Alt+Enter in the game comes here as the game's wish.
+  var fullScreenWanted = false;
+  var root = document.documentElement;
+
+  function inFullScreen() {
+    return !!(document.fullscreenElement || document.webkitFullscreenElement);
+  }
+  function enterFullScreen() {
+    if (inFullScreen()) return;
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request) return;  // a phone that has none: the page fills the screen as it can
+    // No gesture yet: the next one (asking without one only earns a warning).
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    try {
+      var done = request.call(root, { navigationUI: "hide" });
+      if (done && done.catch) done.catch(function () {});  // no gesture yet: the next one
+    } catch (e) {}
+  }
+  function leaveFullScreen() {
+    if (!inFullScreen()) return;
+    var exit = document.exitFullscreen || document.webkitExitFullscreen;
+    try {
+      var done = exit.call(document);
+      if (done && done.catch) done.catch(function () {});
+    } catch (e) {}
+  }
+  function onGesture() {
+    if (fullScreenWanted) enterFullScreen();
+  }
+  document.addEventListener("pointerdown", onGesture, true);
+  document.addEventListener("keydown", onGesture, true);
+  function onFullScreenChange() {
+    fit();
+    // The browser's own way out (its Esc, a swipe): the game follows, as after Alt+Enter.
+    if (!inFullScreen() && fullScreenWanted && Module.calledRun) Module._snezhki_full_screen_left();
+  }
+  document.addEventListener("fullscreenchange", onFullScreenChange);
+  document.addEventListener("webkitfullscreenchange", onFullScreenChange);
+
+  // ---- The error box ------------------------------------------------------------------------
+  // The desktop's message, word for word, in a dialog that holds play until OK, as the
+  // desktop's box does; messages that come together are shown one after the other.
+  var messages = [];
+  function showNextMessage() {
+    var message = messages[0];
+    document.getElementById("box-title").textContent = message.title;
+    document.getElementById("box-text").textContent = message.text;
+    box.showModal();
+  }
+  box.addEventListener("close", function () {
+    messages.shift();
+    if (messages.length) {
+      showNextMessage();
+      return;
+    }
+    Module.snezhkiHeld = false;
+    canvas.focus();
+    if (Module.calledRun) Module._snezhki_go_on();
+  });
+  box.addEventListener("cancel", function (event) {
+    event.preventDefault();  // Esc does not close it: OK does, as on the desktop
+  });
+
+  // ---- The program --------------------------------------------------------------------------
+  var Module = (window.Module = {
+    canvas: canvas,
+    snezhkiHeld: false,
+    snezhkiFullScreen: function (on) {
+      fullScreenWanted = on;
+      if (on) enterFullScreen();
+      else leaveFullScreen();
+    },
+    snezhkiShowError: function (title, text) {
+      messages.push({ title: title, text: text });
+      Module.snezhkiHeld = true;
+      if (messages.length === 1) showNextMessage();
+    },
+    snezhkiEnded: function () {
+      leaveFullScreen();
+      say("Игра окончена. Щёлкните или коснитесь, чтобы начать снова.");
+      notice.addEventListener("click", function () {
+        location.reload();
+      });
+    },
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.warn(text);
+    },
+    onRuntimeInitialized: function () {
+      loading.hidden = true;
+      canvas.focus();
+    },
+  });
+
+  // The program and its data, fetched here to show how far they have come.
+  var total = 0;
+  var received = {};
+  Object.keys(bytes).forEach(function (name) {
+    total += bytes[name];
+  });
+  function progress(name, count) {
+    received[name] = count;
+    var sum = 0;
+    Object.keys(received).forEach(function (key) {
+      sum += received[key];
+    });
+    var share = Math.min(100, Math.round((100 * sum) / total));
+    bar.style.width = share + "%";
+    loading.setAttribute("aria-valuenow", String(share));
+  }
+  function download(name) {
+    return fetch(versioned(name)).then(function (response) {
+      if (!response.ok) throw new Error(name + ": " + response.status);
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (buffer) {
+          progress(name, buffer.byteLength);
+          return buffer;
+        });
+      }
+      var reader = response.body.getReader();
+      var chunks = [];
+      var count = 0;
+      function read() {
+        return reader.read().then(function (part) {
+          if (part.done) {
+            var whole = new Uint8Array(count);
+            var at = 0;
+            chunks.forEach(function (chunk) {
+              whole.set(chunk, at);
+              at += chunk.length;
+            });
+            return whole.buffer;
+          }
+          chunks.push(part.value);
+          count += part.value.length;
+          progress(name, count);
+          return read();
+        });
+      }
+      return read();
+    });
+  }
+
+  function start() {
+    Promise.all([download("snezhki.wasm"), download("snezhki.data")]).then(
+      function (files) {
+        Module.instantiateWasm = function (imports, ready) {
+          WebAssembly.instantiate(files[0], imports).then(function (result) {
+            ready(result.instance, result.module);
+          });
+          return {};
+        };
+        Module.getPreloadedPackage = function () {
+          return files[1];
+        };
+        var program = document.createElement("script");
+        program.src = versioned("snezhki.js");
+        document.body.appendChild(program);
+      },
+      function () {
+        say("«Снежки» не загрузились. Проверьте подключение к сети и обновите страницу.");
+      },
+    );
+  }
+
+  // ---- Play without a network ---------------------------------------------------------------
+  // sw.js keeps this version of the site. A newer one waits until no page of the old one is
+  // open, or takes over here, before the game is loaded: a page never mixes the two.
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.getRegistration().then(
+      function (registration) {
+        if (registration && registration.waiting && navigator.serviceWorker.controller) {
+          navigator.serviceWorker.addEventListener("controllerchange", function () {
+            location.reload();
+          });
+          registration.waiting.postMessage("take-over");
+          return;
+        }
+        start();
+        navigator.serviceWorker.register("sw.js").catch(function () {});
+      },
+      function () {
+        start();
+      },
+    );
+  } else {
+    start();
+  }
+})();

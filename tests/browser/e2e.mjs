@@ -1,0 +1,543 @@
+// The end-to-end run of the web game in a real browser: Debian's chromium, headless, on the
+// site served from 127.0.0.1. Run by tools/e2e-web.sh:
+//
+//   node tests/browser/e2e.mjs SITE_FOLDER OUT_FOLDER TITLE_BMP
+//
+// TITLE_BMP is the Linux frame tool's picture of the title replay (tests/data/replays/
+// title.replay): the page must show the same picture but for the falling snow. Screenshots go
+// to OUT_FOLDER, one or more per step, and stay there; a failure names the step and the
+// screenshots it left. No page may log an error or throw, in any step.
+//
+// Steps:
+//   1. the page loads: the progress bar, then the title, the same as the Linux frame tool's
+//      but for the snow; a browser without WebAssembly gets a plain sentence instead;
+//   2. a 1280 x 800 desktop viewport and a 844 x 390 phone viewport with touch: the picture is
+//      whole, in the middle and 4:3, and the crosshair stands exactly where the pointer is;
+//   3. a click starts a match, and a throw at a snowman scores (the score line changes);
+//   4. a tap throws at the tapped point (and, on the title, starts a match);
+//   5. the match runs out, the best score is stored, and a reload shows it;
+//   6. two tabs: the higher score stays, although the lower one's tab saves last;
+//   7. offline: with the server gone after one visit, a reload starts the game;
+//   8. a stored value the rules refuse: the exact desktop message in the page's dialog, which
+//      holds play until OK; then a game with best score 0, the stored value kept; storage the
+//      browser refuses or that is full is reported as the desktop reports a folder it cannot
+//      write, and the game plays on;
+//   9. full screen: Alt+Enter leaves it and enters it again, the browser's own way out is
+//      followed by the game, and the frames go on;
+//  10. Esc ends the game, the page says so, and a click starts it again.
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, openPage, serveSite, sleep, gamePixels, readBmp, countFrames } from "./lib.mjs";
+
+const [siteFolder, out, titleBmp] = process.argv.slice(2);
+if (!siteFolder || !out || !titleBmp) {
+  console.error("usage: node tests/browser/e2e.mjs SITE_FOLDER OUT_FOLDER TITLE_BMP");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+const root = join(fileURLToPath(import.meta.url), "..", "..", "..");
+const started = Date.now();
+const seconds = () => ((Date.now() - started) / 1000).toFixed(1).padStart(5);
+const log = (text) => console.log(`e2e-web ${seconds()}s: ${text}`);
+class Failure extends Error {}
+const check = (condition, text) => {
+  if (!condition) throw new Failure(text);
+};
+
+// ---- Looking at the game ------------------------------------------------------------------
+
+const sky = [123, 195, 255];  // the title picture's sky
+const at = (image, x, y) => {
+  const i = (image.width * y + x) * 4;
+  return [image.data[i], image.data[i + 1], image.data[i + 2]];
+};
+const near = (a, b, tolerance = 8) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+const looksLikeTitle = (image) => near(at(image, 400, 5), sky) && near(at(image, 20, 40), sky) && near(at(image, 790, 40), sky);
+// The score line's black text in the rows above the snowmen: x from Left, 140 pixels wide.
+const darkMask = (image, left) => {
+  const mask = [];
+  for (let y = 0; y < 13; ++y) for (let x = left; x < left + 140; ++x) mask.push(Math.max(...at(image, x, y)) < 41 ? 1 : 0);
+  return mask;
+};
+const bestMask = (image) => darkMask(image, 100);
+const scoreMask = (image) => darkMask(image, 300);
+const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0);
+const looksLikeMatch = (image) => !near(at(image, 400, 5), sky) && darkMask(image, 0).length && scoreMask(image).some((v) => v);
+
+// The crosshair (the catalogue's "Mouse", 45 x 45, grey 192 is see-through) is drawn
+// brightening what is under it, its top-left corner at the aim point.
+const mouse = readBmp(readFileSync(join(root, "assets", "pictures", "Mouse.bmp")));
+const crosshairPixels = [];
+for (let y = 0; y < mouse.height; ++y) for (let x = 0; x < mouse.width; ++x) if (!near(at(mouse, x, y), [192, 192, 192], 0)) crosshairPixels.push([x, y]);
+
+async function frames(page) {
+  return page.evaluate(() => window.snezhkiFrames.length);
+}
+async function waitFrames(page, count = 3, timeout = 10000) {
+  const from = await frames(page);
+  await page.waitForFunction((n) => window.snezhkiFrames.length >= n, { timeout, polling: 10 }, from + count);
+}
+async function pixels(page) {
+  const image = await gamePixels(page);
+  check(image, "the page draws with WebGL here: its pixels cannot be read back (a graphics device in the test machine?)");
+  return image;
+}
+// The point of the page that shows the game's pixel (X, Y), in the pixel's middle.
+async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return [r.left + ((x + 0.5) * r.width) / 800, r.top + ((y + 0.5) * r.height) / 600];
+}
+// Where the crosshair stands, looked for around (X, Y): the pointer is put on that pixel and
+// then elsewhere, and the place where the first picture is brighter than the second by the
+// crosshair's shape is where it was drawn.
+async function crosshairNear(page, x, y) {
+  await page.mouse.move(...(await pagePoint(page, x, y)));
+  await waitFrames(page);
+  const here = await pixels(page);
+  await page.mouse.move(...(await pagePoint(page, (x + 400) % 760, y)));
+  await waitFrames(page);
+  const away = await pixels(page);
+  let best = { score: -1 };
+  for (let dy = -6; dy <= 6; ++dy)
+    for (let dx = -6; dx <= 6; ++dx) {
+      let score = 0;
+      for (const [px, py] of crosshairPixels) {
+        const X = x + dx + px, Y = y + dy + py;
+        if (X < 0 || Y < 0 || X >= 800 || Y >= 600) continue;
+        const a = at(here, X, Y), b = at(away, X, Y);
+        if (a[0] + a[1] + a[2] - (b[0] + b[1] + b[2]) > 40) ++score;
+      }
+      if (score > best.score) best = { score, x: x + dx, y: y + dy };
+    }
+  return best;
+}
+async function expectAimAt(page, x, y, where) {
+  const found = await crosshairNear(page, x, y);
+  check(found.score > crosshairPixels.length / 3, `${where}: no crosshair near (${x}, ${y})`);
+  check(Math.abs(found.x - x) <= 1 && Math.abs(found.y - y) <= 1, `${where}: the pointer on (${x}, ${y}) put the crosshair at (${found.x}, ${found.y})`);
+}
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { left: b.left, top: b.top, right: innerWidth - b.right, bottom: innerHeight - b.bottom, width: b.width, height: b.height };
+  });
+}
+// Whole in the viewport, 4:3, in the middle, filling it one way.
+async function expectFitted(page, where) {
+  const b = await canvasBox(page);
+  const fits = [b.left, b.top, b.right, b.bottom].every((v) => v >= -0.5);
+  check(fits, `${where}: the picture is not whole in the viewport: ${JSON.stringify(b)}`);
+  check(Math.abs(b.width * 3 - b.height * 4) <= 4, `${where}: the picture is ${b.width} x ${b.height}, not 4:3`);
+  check(Math.abs(b.left - b.right) <= 1 && Math.abs(b.top - b.bottom) <= 1, `${where}: the picture is not in the middle: ${JSON.stringify(b)}`);
+  check(Math.min(b.left + b.right, b.top + b.bottom) <= 1, `${where}: the picture does not fill the viewport either way: ${JSON.stringify(b)}`);
+  return b;
+}
+async function titleShown(page, timeout = 30000) {
+  await page.waitForFunction(() => window.snezhkiFrames.length > 5, { timeout, polling: 50 });
+  await waitFrames(page);
+  check(looksLikeTitle(await pixels(page)), "no title picture");
+}
+async function clickAt(page, x, y) {
+  await page.mouse.click(...(await pagePoint(page, x, y)));
+}
+async function waitForMatch(page) {
+  for (let i = 0; i < 50; ++i) {
+    await waitFrames(page, 2);
+    if (looksLikeMatch(await pixels(page))) return;
+  }
+  throw new Failure("no hills and score line after the click");
+}
+// Throws snowballs where the snowmen walk, a row at a time (or one at a time with One),
+// until the score line's score changes or Until (ms since the epoch) is reached.
+async function throwUntilScored(page, until, one = false) {
+  const before = scoreMask(await pixels(page));
+  while (Date.now() < until) {
+    for (const y of [190, 230, 270, 310]) {
+      for (let x = 20; x <= 760; x += one ? 90 : 45) {
+        await clickAt(page, x, y);
+        if (one) {
+          await waitFrames(page, 25);
+          if (differ(scoreMask(await pixels(page)), before) > 0) return true;
+        }
+      }
+    }
+    await waitFrames(page, 30);
+    if (differ(scoreMask(await pixels(page)), before) > 0) return true;
+  }
+  return false;
+}
+async function storedFiles(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open("snezhki", 1);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const files = {};
+          const request = open.result.transaction("files").objectStore("files").openCursor();
+          request.onsuccess = () => {
+            const cursor = request.result;
+            if (!cursor) {
+              open.result.close();
+              resolve(files);
+              return;
+            }
+            files[cursor.key] = new TextDecoder("latin1").decode(cursor.value);
+            cursor.continue();
+          };
+        };
+      }),
+  );
+}
+async function storeFile(page, name, text) {
+  await page.evaluate(
+    (name, text) =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open("snezhki", 1);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const transaction = open.result.transaction("files", "readwrite");
+          transaction.objectStore("files").put(new TextEncoder().encode(text), name);
+          transaction.oncomplete = () => {
+            open.result.close();
+            resolve();
+          };
+        };
+      }),
+    name,
+    text,
+  );
+}
+
+// ---- The run ------------------------------------------------------------------------------
+
+const server = await serveSite(siteFolder);
+const port = Number(new URL(server.url).port);
+let site = server;
+// Every tab keeps pace, whether it is in front or not (two tabs play at once in step 6).
+const chromium = await launch({
+  Args: ["--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"],
+});
+const pages = [];
+const opened = [];
+async function open(options = {}) {
+  const tab = await openPage(chromium.browser, { Width: 1280, Height: 800, ...options });
+  pages.push(tab);
+  opened.push(tab.page);
+  return tab;
+}
+let shots = 0;
+async function shot(page, name) {
+  const file = join(out, `${String(++shots).padStart(2, "0")}-${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+function pageErrors() {
+  return pages.flatMap((tab) => tab.log.filter((line) => /^(error|pageerror)/.test(line)));
+}
+async function step(number, title, body) {
+  const t0 = Date.now();
+  try {
+    await body();
+  } catch (error) {
+    for (const [i, page] of opened.entries()) {
+      if (!page.isClosed()) await shot(page, `failed-step${number}-tab${i + 1}`).catch(() => {});
+    }
+    console.log(`e2e-web FAILED in step ${number} (${title}): ${error instanceof Failure ? error.message : error.stack}`);
+    console.log(`e2e-web: screenshots in ${out}`);
+    const said = pages.flatMap((tab) => tab.log);
+    if (said.length) console.log(`e2e-web: the pages said:\n  ${said.join("\n  ")}`);
+    throw error;
+  }
+  const errors = pageErrors();
+  if (errors.length) {
+    console.log(`e2e-web FAILED in step ${number} (${title}): the page logged errors:\n  ${errors.join("\n  ")}`);
+    throw new Failure("page errors");
+  }
+  log(`${number}. ${title} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+}
+
+let bestZero = null;  // the score line's best score as it shows 0
+try {
+  const { page: a } = await open({ Width: 800, Height: 600 });
+
+  await step(1, "the page loads: the progress bar, then the title as the Linux frame tool draws it but for the snow", async () => {
+    const cdp = await a.target().createCDPSession();
+    // A slow line, so that the progress bar has time to be seen part of the way.
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 20, downloadThroughput: 1_500_000, uploadThroughput: 1_000_000 });
+    await a.goto(site.url);
+    await a.waitForFunction(
+      () => {
+        const bar = document.getElementById("bar").style.width;
+        return !document.getElementById("loading").hidden && parseFloat(bar) > 0 && parseFloat(bar) < 100;
+      },
+      { timeout: 30000, polling: 20 },
+    );
+    await shot(a, "progress-bar");
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await titleShown(a);
+    check(await a.evaluate(() => document.getElementById("loading").hidden), "the progress bar stays over the title");
+    // Where the title replay leaves the pointer.
+    await a.mouse.move(700.5, 480.5);
+    await waitFrames(a);
+    const shown = await pixels(a);
+    await shot(a, "title");
+    const reference = readBmp(readFileSync(titleBmp));
+    // The same pixels, but where snow falls: SDL's conversion of the game's 16-bit pixels for
+    // the canvas may round green one step otherwise than the frame tool's BMP writer.
+    let differing = 0;
+    for (let y = 0; y < 600; ++y)
+      for (let x = 0; x < 800; ++x) {
+        const p = at(shown, x, y), q = at(reference, x, y);
+        if (near(p, q, 1)) continue;
+        ++differing;
+        // Falling snow, in one picture or the other: white flakes.
+        const snow = (c) => c.every((v) => v >= 200);
+        check(snow(p) || snow(q), `the title differs from Linux's at (${x}, ${y}): ${p} here, ${q} there`);
+      }
+    check(differing < 4000, `${differing} pixels of the title differ from Linux's`);
+    log(`   the title is Linux's but for ${differing} pixels of falling snow`);
+    // Without WebAssembly: one plain sentence.
+    const { page: old } = await open({ Width: 800, Height: 600 });
+    await old.evaluateOnNewDocument(() => {
+      delete window.WebAssembly;
+    });
+    await old.goto(site.url);
+    const sentence = await old.$eval("#notice-text", (p) => (p.closest("[hidden]") ? "" : p.textContent));
+    check(/не может запустить/.test(sentence), `a browser without WebAssembly sees "${sentence}"`);
+    await shot(old, "no-webassembly");
+    await old.close();
+  });
+
+  await step(2, "desktop and phone viewports: the picture whole, in the middle, 4:3; the aim exact", async () => {
+    await a.setViewport({ width: 1280, height: 800 });
+    await waitFrames(a);
+    const desktop = await expectFitted(a, "1280 x 800");
+    for (const [x, y] of [[100, 40], [383, 97], [650, 60], [5, 5]]) await expectAimAt(a, x, y, "1280 x 800");
+    await shot(a, "desktop-1280x800");
+    // A phone held sideways, with touch (the page is loaded anew for it).
+    await a.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+    await titleShown(a);
+    const phone = await expectFitted(a, "844 x 390");
+    for (const [x, y] of [[100, 40], [383, 97], [650, 60]]) await expectAimAt(a, x, y, "844 x 390");
+    await shot(a, "phone-844x390");
+    log(`   desktop: ${desktop.width} x ${desktop.height} at ${desktop.left},${desktop.top}; phone: ${phone.width} x ${phone.height} at ${phone.left},${phone.top}`);
+  });
+
+  await step(3, "a click starts a match, and a throw at a snowman scores", async () => {
+    await a.setViewport({ width: 1280, height: 800 });
+    await titleShown(a);
+    await clickAt(a, 400, 300);
+    await waitForMatch(a);
+    bestZero = bestMask(await pixels(a));
+    await shot(a, "match");
+    await sleep(6000);  // the snowmen walk up into view
+    check(await throwUntilScored(a, Date.now() + 30000), "no snowball changed the score");
+    await shot(a, "scored");
+  });
+
+  await step(4, "a tap throws at the tapped point, and on the title starts a match", async () => {
+    await a.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+    await titleShown(a);
+    const [x, y] = [200, 90];
+    await a.touchscreen.tap(...(await pagePoint(a, x, y)));
+    await waitFrames(a, 2);
+    const image = await pixels(a);
+    await shot(a, "tap");
+    check(!looksLikeTitle(image), "the tap on the title did not start a match");
+    // The snowball, drawn round its middle at the aim point + 25, with a black outline.
+    let n = 0, sx = 0, sy = 0;
+    for (let Y = y - 50; Y < y + 100; ++Y)
+      for (let X = Math.max(0, x - 50); X < x + 100; ++X) {
+        if (Math.max(...at(image, X, Y)) < 40) {
+          ++n;
+          sx += X;
+          sy += Y;
+        }
+      }
+    check(n > 60, `no snowball near the tapped point (${n} outline pixels)`);
+    const cx = sx / n, cy = sy / n;
+    check(Math.abs(cx - (x + 25)) <= 3 && Math.abs(cy - (y + 25)) <= 3, `the snowball flies from (${cx.toFixed(1)}, ${cy.toFixed(1)}), not from the tap's (${x + 25}, ${y + 25})`);
+  });
+
+  // Steps 5 and 6 share one minute: tab A plays a match to its end, scoring many; tab B (in a
+  // browser without BroadcastChannel, so it hears nothing of A's store) starts its match three
+  // seconds later, scores once, and saves its lower score last, on files that still say 0.
+  let best = "";
+  const tabB = {};
+  await step(5, "the match runs out, the best score is stored, and a reload shows it", async () => {
+    await a.setViewport({ width: 1280, height: 800 });
+    await titleShown(a);
+    const { page: b } = await open();
+    tabB.page = b;
+    await b.evaluateOnNewDocument(() => {
+      delete window.BroadcastChannel;
+    });
+    await b.goto(site.url);
+    await titleShown(b);
+    const stored = async () => (await storedFiles(a))["Kivro/snow.bmp"];
+    const before = await stored();
+    await clickAt(a, 400, 300);
+    const aStart = Date.now();
+    await waitForMatch(a);
+    await sleep(3000);
+    await clickAt(b, 400, 300);
+    await waitForMatch(b);
+    await sleep(3000);
+    const bScored = throwUntilScored(b, aStart + 50000, true);
+    const aThrows = (async () => {
+      while (Date.now() < aStart + 50000) await throwUntilScored(a, aStart + 50000);
+    })();
+    tabB.scored = await bScored;
+    await aThrows;
+    // A's match ends at its clock's 61st tick, and its save is stored.
+    for (let i = 0; i < 200 && (await stored()) === before; ++i) await sleep(100);
+    best = await stored();
+    check(best !== before && /^[1-9][0-9]*0$/.test(best) && Number(best) >= 50, `tab A stored "${best}" after its match`);
+    await titleShown(a);
+    await shot(a, "after-match-a");
+    log(`   tab A's match ended with ${best}, stored`);
+    // B's match ends three seconds later; its save is stored too.
+    await b.waitForFunction(() => Module.snezhkiData.stored >= 1, { timeout: 20000, polling: 100 });
+    await titleShown(b);
+    await shot(b, "after-match-b");
+    tabB.after = await stored();
+    // The reload shows the best score.
+    await a.reload();
+    await titleShown(a);
+    await clickAt(a, 400, 300);
+    await waitForMatch(a);
+    check(differ(bestMask(await pixels(a)), bestZero) > 0, `after the reload the best score shown is still 0 (the storage holds "${await stored()}")`);
+    await shot(a, "reload-shows-best");
+  });
+
+  await step(6, "two tabs: the higher score stays, although the tab with the lower saved last", async () => {
+    check(tabB.scored, "tab B scored nothing");
+    check(tabB.after === best, `after tab B's save the storage holds "${tabB.after}", not tab A's ${best}`);
+    // And tab B's next match shows A's score as its best: its save took it over.
+    await tabB.page.reload();
+    await titleShown(tabB.page);
+    await clickAt(tabB.page, 400, 300);
+    await waitForMatch(tabB.page);
+    check(differ(bestMask(await pixels(tabB.page)), bestMask(await pixels(a))) === 0, "tab B shows another best score than tab A");
+    await shot(tabB.page, "tab-b-best");
+    await tabB.page.close();
+  });
+
+  await step(7, "offline: with the server gone after one visit, a reload starts the game", async () => {
+    await server.close();
+    await a.reload();
+    await titleShown(a);
+    await shot(a, "offline");
+    site = await serveSite(siteFolder, port);
+  });
+
+  await step(8, "a stored value the rules refuse: the desktop's message in a dialog, then best score 0", async () => {
+    await storeFile(a, "Kivro/snow.bmp", "12x");
+    await a.reload();
+    await a.waitForFunction(() => document.getElementById("box").open, { timeout: 30000, polling: 50 });
+    const text = await a.$eval("#box-text", (p) => p.textContent);
+    check(text === "'12x' is not a valid integer value.", `the dialog says "${text}"`);
+    check((await a.$eval("#box-title", (h) => h.textContent)) === "Снежки", "the dialog's title is not Снежки");
+    await sleep(500);
+    check((await frames(a)) === 0, "the game drew while the dialog was open");
+    await shot(a, "dialog");
+    await a.click("#box-ok");
+    await titleShown(a);
+    await clickAt(a, 400, 300);
+    await waitForMatch(a);
+    check(differ(bestMask(await pixels(a)), bestZero) === 0, "after the dialog the best score shown is not 0");
+    await shot(a, "after-dialog");
+    check((await storedFiles(a))["Kivro/snow.bmp"] === "12x", "the refused value was changed");
+    // Storage the browser refuses, and storage that is full, each in a profile of its own:
+    // reported as the desktop reports a file it cannot create, and the game plays on.
+    const cases = [
+      ["refused", () => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException("The user denied permission to access the database.", "SecurityError");
+        };
+      }, "Permission denied"],
+      ["full", () => {
+        IDBObjectStore.prototype.put = () => {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        };
+      }, "No space left on device"],
+    ];
+    for (const [what, script, cause] of cases) {
+      const isolated = await chromium.browser.createBrowserContext();
+      const page = await isolated.newPage();
+      const tab = { page, log: [] };
+      pages.push(tab);
+      opened.push(page);
+      page.on("console", (message) => tab.log.push(`${message.type()}: ${message.text()}`));
+      page.on("pageerror", (error) => tab.log.push(`pageerror: ${error.message}`));
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.evaluateOnNewDocument(script);
+      await page.evaluateOnNewDocument(countFrames);
+      await page.goto(site.url);
+      await page.waitForFunction(() => document.getElementById("box").open, { timeout: 30000, polling: 50 });
+      const message = await page.$eval("#box-text", (p) => p.textContent);
+      const expected = `Cannot create file "/home/web_user/.local/share/Kivro/snow.bmp". ${cause}.`;
+      check(message === expected, `storage ${what}: the dialog says "${message}", not "${expected}"`);
+      await shot(page, `storage-${what}`);
+      await page.click("#box-ok");
+      await titleShown(page);
+      await clickAt(page, 400, 300);
+      await waitForMatch(page);
+      // What the page told the console of it is a warning, not an error.
+      tab.log = tab.log.filter((line) => !/^warn/.test(line));
+      await isolated.close();
+    }
+  });
+
+  await step(9, "full screen: Alt+Enter leaves it and enters it again, the browser's way out is followed, frames go on", async () => {
+    const full = () => a.evaluate(() => !!document.fullscreenElement);
+    const cursor = () => a.evaluate(() => getComputedStyle(document.getElementById("canvas")).cursor);
+    await clickAt(a, 300, 300);  // a gesture: the full screen the game asked for comes
+    await a.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+    await a.keyboard.down("Alt");
+    await a.keyboard.press("Enter");
+    await a.keyboard.up("Alt");
+    await a.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
+    await waitFrames(a, 20);
+    check((await cursor()) !== "none", "in the page the pointer is hidden over the game");
+    await shot(a, "window");
+    await a.keyboard.down("Alt");
+    await a.keyboard.press("Enter");
+    await a.keyboard.up("Alt");
+    await a.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+    await waitFrames(a, 20);
+    check((await cursor()) === "none", "in full screen the pointer shows over the game");
+    await shot(a, "full-screen");
+    // The browser's own way out (its Esc): the game follows into its window.
+    await a.evaluate(() => document.exitFullscreen());
+    await a.waitForFunction(() => getComputedStyle(document.getElementById("canvas")).cursor !== "none", { timeout: 5000 });
+    await waitFrames(a, 20);
+    check(!(await full()), "the page went back into full screen");
+  });
+
+  await step(10, "Esc ends the game, the page says so, and a click starts it again", async () => {
+    await a.keyboard.press("Escape");
+    await a.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 5000 });
+    const text = await a.$eval("#notice-text", (p) => p.textContent);
+    check(/окончена/.test(text), `the page says "${text}"`);
+    const count = await frames(a);
+    await sleep(500);
+    check((await frames(a)) === count, "frames go on after Esc");
+    await shot(a, "ended");
+    await a.mouse.click(640, 400);
+    // The game starts as at first: with the stored value it refuses (step 8), its message.
+    await a.waitForFunction(() => document.getElementById("box").open, { timeout: 30000, polling: 50 });
+    await a.click("#box-ok");
+    await titleShown(a);
+    await shot(a, "started-again");
+  });
+  log("passed");
+} finally {
+  await chromium.close();
+  await site.close().catch(() => {});
+}
