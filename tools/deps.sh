@@ -6,7 +6,8 @@
 #   build    what building and playing the game needs (the run command, tools/play.sh)
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
 #   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
-#            clang and clang-format, the virtual screen of the end-to-end run, the package validators
+#            clang and clang-format, the virtual screen of the end-to-end run, the package
+#            validators, and chromium for the web's end-to-end run
 #   windows  what building the game needs, wine to run the Windows build's tests, and
 #            makensis for its installer (tools/windows.sh; the cross compilers come with
 #            tools/windows-deps.sh)
@@ -25,7 +26,7 @@ case "$what" in
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                  clang libclang-rt-14-dev clang-format
                  xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc
-                 lintian desktop-file-utils appstream)
+                 lintian desktop-file-utils appstream chromium)
     fi
     ;;
   windows) packages+=(wine wine64 nsis) ;;

@@ -10,13 +10,31 @@
 #      package and puts it through the validators (tools/check-package.sh);
 #   4. the Windows build, cross-built with mingw-w64, every Windows test under wine, and the
 #      installer and zip (tools/windows.sh);
-#   5. the real program on a virtual screen (tools/e2e.sh), then the Windows one under wine,
-#      installed, played and removed (tools/e2e-windows.sh);
-#   6. each fuzz target for a few seconds (fuzz/run.sh).
-# Every build here stops at the first warning (SNEZHKI_WERROR).
+#   5. the web build with emscripten, every web test under node, and the site (tools/web.sh);
+#   6. the real program on a virtual screen (tools/e2e.sh), then the Windows one under wine,
+#      installed, played and removed (tools/e2e-windows.sh), then the web page in Debian's
+#      chromium (tools/e2e-web.sh);
+#   7. each fuzz target for a few seconds (fuzz/run.sh).
+# Every build here stops at the first warning (SNEZHKI_WERROR). Each stage's time goes to
+# standard error, and all of them again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
+stage_started=$SECONDS
+times=()
+stage_done() {
+  times+=("$(printf '%-44s %5d s' "$1" $((SECONDS - stage_started)))")
+  echo "test: $1 took $((SECONDS - stage_started)) s" >&2
+  stage_started=$SECONDS
+}
+report_times() {
+  echo "test: the stages' times:"
+  printf '  %s\n' "${times[@]}"
+  echo "test: $((SECONDS - started)) s in all"
+}
+
 tools/deps.sh test
+stage_done "0. installing the packages"
 tools/check-format.sh
 jobs=$(nproc)
 ours=(-G Ninja -DSNEZHKI_WERROR=ON)
@@ -33,12 +51,14 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 tools/run-unprivileged.sh build/tests/platform_tests 'FilesTest.WriteProtectionIsRespected'
 tools/run-unprivileged.sh build/tests/game_tests \
   'BestScoreFile.FileThatCannotBeOpenedIsMovedAside:BestScoreFault.ReadOnlyPlaceNamesTheFolderCause'
+stage_done "1. formatting; Release build and every test"
 
 cmake -S . -B build-asan "${ours[@]}" -DCMAKE_BUILD_TYPE=Debug -DSNEZHKI_SANITIZE=ON \
   -DSNEZHKI_TESTS=ON -DSNEZHKI_TOOLS=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+stage_done "2. sanitizers: build and every test"
 
 cmake -S . -B build-clang "${ours[@]}" "${no_test_packages[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -48,11 +68,20 @@ cmake --build build-release -j "$jobs"
 rm -f build-release/snezhki_*.deb
 (cd build-release && cpack -G DEB)
 tools/check-package.sh build-release/snezhki_*_amd64.deb
+stage_done "3. clang and gcc Release, the Debian package"
 
 tools/windows.sh build-windows
+stage_done "4. Windows: libraries, build, tests, packages"
+
+tools/web.sh build-web
+stage_done "5. web: libraries, build, tests under node"
 
 tools/e2e.sh build/shell/snezhki build/e2e build-windows
+tools/e2e-web.sh build-web/site build/tools/frames build-web/e2e
+stage_done "6. end-to-end: X11, Windows under wine, the web in chromium"
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs"
 fuzz/run.sh build-fuzz 10
+stage_done "7. fuzzing"
+report_times

@@ -3,6 +3,8 @@
 # under node:
 #
 #   tools/web.sh [build folder]      (default: build-web)
+#   tools/web.sh --serve [port]      builds the site alone (no tests) in build-web and serves
+#                                    it on http://127.0.0.1:PORT/ (default 8000) to play
 #
 #   1. installs what is missing: emscripten (with node), through tools/deps.sh web;
 #   2. the libraries (SDL2, SDL2_ttf, FreeType, libjpeg-turbo, GoogleTest), built from
@@ -15,7 +17,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-build=${1:-build-web}
+serve=''
+if [ "${1:-}" = --serve ]; then
+  serve=${2:-8000}
+  build=build-web
+else
+  build=${1:-build-web}
+fi
 jobs=$(nproc)
 
 started=$SECONDS
@@ -31,9 +39,15 @@ step "installing emscripten"
 prefix=$(tools/web-deps.sh)
 step "the libraries"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten-wasm32.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DSNEZHKI_WERROR=ON -DSNEZHKI_TESTS=ON \
-  -DSNEZHKI_TOOLS=ON >/dev/null
+configure=(-S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten-wasm32.cmake"
+           -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DSNEZHKI_WERROR=ON)
+if [ -n "$serve" ]; then
+  # A folder configured before keeps its tests and tools; a new one has only the game.
+  cmake "${configure[@]}" >/dev/null
+  cmake --build "$build" -j "$jobs" --target site
+  exec node tools/web/serve.mjs "$build/site" "$serve"
+fi
+cmake "${configure[@]}" -DSNEZHKI_TESTS=ON -DSNEZHKI_TOOLS=ON >/dev/null
 step "configuring"
 
 cmake --build "$build" -j "$jobs"
