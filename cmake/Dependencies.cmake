@@ -9,27 +9,21 @@
 # through their CMake packages, so that the game is one .exe; so does the web build
 # (tools/web-deps.sh), where SDL2_ttf has no pkg-config file at all.
 find_package(JPEG REQUIRED)
-if(EMSCRIPTEN)
+if(WIN32 OR EMSCRIPTEN)
   find_package(SDL2 CONFIG REQUIRED)
   find_package(SDL2_ttf CONFIG REQUIRED)
   add_library(Snezhki::SDL2 INTERFACE IMPORTED)
   target_link_libraries(Snezhki::SDL2 INTERFACE SDL2::SDL2-static)
   add_library(Snezhki::SDL2_ttf INTERFACE IMPORTED)
   target_link_libraries(Snezhki::SDL2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
-  # No fontconfig in a browser: the face is the DejaVu Sans that the page brings along.
   add_library(Snezhki::Fonts INTERFACE IMPORTED)
-elseif(WIN32)
-  find_package(SDL2 CONFIG REQUIRED)
-  find_package(SDL2_ttf CONFIG REQUIRED)
-  add_library(Snezhki::SDL2 INTERFACE IMPORTED)
-  target_link_libraries(Snezhki::SDL2 INTERFACE SDL2::SDL2-static)
-  # Our programs have their own main(); SDL.h would otherwise rename it for SDL2main.
-  target_compile_definitions(Snezhki::SDL2 INTERFACE SDL_MAIN_HANDLED)
-  add_library(Snezhki::SDL2_ttf INTERFACE IMPORTED)
-  target_link_libraries(Snezhki::SDL2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
-  add_library(Snezhki::Fonts INTERFACE IMPORTED)
-  # The file helpers and the font lookup call the shell's known folders and the registry.
-  target_link_libraries(Snezhki::Fonts INTERFACE shell32 ole32 advapi32)
+  if(WIN32)
+    # Our programs have their own main(); SDL.h would otherwise rename it for SDL2main.
+    target_compile_definitions(Snezhki::SDL2 INTERFACE SDL_MAIN_HANDLED)
+    # The file helpers and the font lookup call the shell's known folders and the registry.
+    target_link_libraries(Snezhki::Fonts INTERFACE shell32 ole32 advapi32)
+  endif()
+  # No fontconfig in a browser either: the face is the DejaVu Sans the page brings along.
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

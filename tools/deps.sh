@@ -34,6 +34,10 @@ case "$what" in
   *) echo "usage: tools/deps.sh [build|package|test|windows|web]" >&2; exit 2 ;;
 esac
 
+# The web's end-to-end run takes its driver from npm. NodeSource's node brings its own npm,
+# which Debian's package would clash with: Debian's only where there is none.
+if [ "$what" = test ] && ! command -v npm >/dev/null; then packages+=(npm); fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

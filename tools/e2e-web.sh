@@ -7,8 +7,9 @@
 #                    (defaults: build-web/site, build/tools/frames, build-web/e2e)
 #
 # The frame tool is the Linux build's: the page's title must be the picture it draws of the
-# title replay, but for the falling snow. Installs what is missing: chromium (Debian's), npm,
-# and the test's own packages from npm into tests/browser/node_modules (nothing of it ships).
+# title replay, but for the falling snow. Installs what is missing: chromium (Debian's) and npm
+# through tools/deps.sh test, and the test's own packages from npm into
+# tests/browser/node_modules (nothing of it ships).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 site=$(realpath "${1:-$root/build-web/site}")
@@ -17,17 +18,8 @@ out=$(mkdir -p "${3:-$root/build-web/e2e}" && realpath "${3:-$root/build-web/e2e
 [ -f "$site/index.html" ] || { echo "e2e-web: no site in $site (tools/web.sh builds it)"; exit 1; }
 [ -x "$frames" ] || { echo "e2e-web: no frame tool at $frames (the test command's Linux build has it)"; exit 1; }
 
-missing=()
-command -v chromium >/dev/null || missing+=(chromium)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# chromium and npm come with the test command's packages.
+"$root/tools/deps.sh" test
 
 # The driver, as the lock file has it; again only when the lock file changed.
 browser_test=$root/tests/browser

@@ -12,7 +12,7 @@
 #   key_files          files (from the work tree's root) whose contents are part of the key
 #   licence_files      source package -> its licence files, from its own tree
 # build_libraries builds every library into $stage from $work_src/<source package>, mostly
-# with build_library after setting cmake_common, the arguments every library's configure step
+# with build_library (and build_text_libraries) after setting cmake_common, the arguments every library's configure step
 # gets; step, say and the variables jobs, work_src and stage are at its service.
 #
 # The command line (source_prefix_main's arguments): [--print-prefix] [CACHE_ROOT]
@@ -104,6 +104,16 @@ build_library() {
   step "$label configure" cmake -S "$src" -B "$build" "${cmake_common[@]}" "$@"
   step "$label build" cmake --build "$build" -j "$jobs"
   step "$label install" cmake --install "$build"
+}
+
+# FreeType with nothing from outside (without zlib it takes its own copy, for .gz fonts), and
+# SDL2_ttf on it (Debian's source has no bundled FreeType and HarfBuzz): the same on every
+# system.
+build_text_libraries() {
+  build_library FreeType freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  build_library SDL2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF
 }
 
 source_prefix_main() {

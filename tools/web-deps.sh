@@ -83,13 +83,7 @@ build_libraries() {
     }
   done
 
-  # FreeType with nothing from outside: without zlib it takes its own copy, for .gz fonts.
-  build_library FreeType freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-
-  # SDL2_ttf on the FreeType above: Debian's source has no bundled FreeType and HarfBuzz.
-  build_library SDL2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-    -DSDL2TTF_SAMPLES=OFF
+  build_text_libraries
 
   # libjpeg-turbo: the libjpeg API only, in plain C (its SIMD code is x86 and Arm assembly).
   build_libjpeg

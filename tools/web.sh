@@ -25,13 +25,9 @@ else
   build=${1:-build-web}
 fi
 jobs=$(nproc)
-
-started=$SECONDS
-step_started=$SECONDS
-step() {
-  echo "web: $1 took $((SECONDS - step_started)) s" >&2
-  step_started=$SECONDS
-}
+# shellcheck source=tools/steps.sh
+. "$root/tools/steps.sh"
+steps_begin web
 
 tools/deps.sh web
 step "installing emscripten"
@@ -57,10 +53,7 @@ step "building"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 step "the tests"
 
-# One line for all, from GoogleTest's own counts in every program's output (CTest keeps it).
-log=$build/Testing/Temporary/LastTest.log
-passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
-skipped=$(grep -Eo '^\[  SKIPPED \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
+read -r passed skipped < <(gtest_counts "$build")
 
-echo "web: built and tested in $((SECONDS - started)) s; the site is $build/site"
+echo "web: built and tested in $(steps_seconds) s; the site is $build/site"
 echo "web: $passed passed, 0 failed, $skipped skipped"

@@ -20,13 +20,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${1:-build-windows}
 jobs=$(nproc)
-
-started=$SECONDS
-step_started=$SECONDS
-step() {
-  echo "windows: $1 took $((SECONDS - step_started)) s" >&2
-  step_started=$SECONDS
-}
+# shellcheck source=tools/steps.sh
+. "$root/tools/steps.sh"
+steps_begin windows
 
 tools/deps.sh windows
 step "installing wine"
@@ -63,17 +59,14 @@ step "building"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 step "the tests"
 
-# One line for all, from GoogleTest's own counts in every program's output (CTest keeps it).
-log=$build/Testing/Temporary/LastTest.log
-passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
-skipped=$(grep -Eo '^\[  SKIPPED \] [0-9]+ tests?' "$log" | awk '{s += $4} END {print s + 0}')
+read -r passed skipped < <(gtest_counts "$build")
 
 # The installer and the zip, both from the install rules.
 rm -f "$build"/snezhki-*-win64.exe "$build"/snezhki-*-win64.zip
 (cd "$build" && cpack -G NSIS >/dev/null && cpack -G ZIP >/dev/null)
 step "the packages"
 
-echo "windows: built, tested and packaged in $((SECONDS - started)) s"
+echo "windows: built, tested and packaged in $(steps_seconds) s"
 echo "windows: $passed passed, 0 failed, $skipped skipped"
 for package in "$build"/snezhki-*-win64.exe "$build"/snezhki-*-win64.zip; do
   echo "windows: $package, $(stat -c %s "$package") bytes"

@@ -212,15 +212,6 @@ std::string HomeInUserDatabase() {
 
 std::string WhyNoUserDatabase() { return ""; }
 
-std::optional<uint64_t> BytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return std::nullopt;
-}
-
 long PeakKB() {
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <system_error>
 
 #include "harness/ScratchFolder.h"
@@ -63,16 +62,6 @@ std::string HomeInUserDatabase() { return ""; }
 std::string WhyNoUserDatabase() {
   return "the web has no user database: Emscripten's C library knows no users, so without HOME "
          "there is no data folder at all (BestScoreFile.WithoutAnyHomeTheStartReportsIt)";
-}
-
-std::optional<uint64_t> BytesRead() {
-  // Under node the program's files are the machine's own (NODERAWFS), read by node's process.
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return std::nullopt;
 }
 
 // The program's memory: WebAssembly's linear memory, in 64 KiB pages, which grows and never

@@ -20,17 +20,21 @@ const bool* gFullScreenAsked = nullptr;
 
 // Whether WebGL draws on a graphics device rather than in software: Chromium without a GPU
 // (headless, or a blocked driver) gives SwiftShader, where uploading each frame into a WebGL
-// texture costs several times the whole frame of a 2D canvas.
+// texture costs several times the whole frame of a 2D canvas. (The JavaScript bodies below are
+// kept from the formatter, which would space them out as C++.)
+// clang-format off
 EM_JS(int, WebGLHasGraphicsDevice, (), {
   try {
     var gl = document.createElement("canvas").getContext("webgl");
     if (!gl) return 0;
     var info = gl.getExtension("WEBGL_debug_renderer_info");
-    var renderer =
-        String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
+    var renderer = String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
     var lose = gl.getExtension("WEBGL_lose_context");
     if (lose) lose.loseContext();
-    return / swiftshader | llvmpipe | softpipe | software / i.test(renderer) ? 0 : 1;
+    var software = ["swiftshader", "llvmpipe", "softpipe", "software"].some(function(name) {
+      return renderer.toLowerCase().indexOf(name) >= 0;
+    });
+    return software ? 0 : 1;
   } catch (e) {
     return 0;
   }
@@ -45,6 +49,7 @@ EM_JS(int, PageShowError, (const char* Title, const char* Text), {
   Module.snezhkiShowError(UTF8ToString(Title), UTF8ToString(Text));
   return 1;
 });
+// clang-format on
 
 }  // namespace
 
