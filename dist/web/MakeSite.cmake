@@ -38,13 +38,15 @@ file(SIZE ${SITE}/snezhki.data data_bytes)
 set(SNEZHKI_SITE_BYTES "{\"snezhki.wasm\": ${wasm_bytes}, \"snezhki.data\": ${data_bytes}}")
 
 # What the service worker keeps: the page under both its addresses, and every file it loads,
-# by the address the page asks for it. The icons of a home screen (192, 512) are not among
-# them: a browser fetches those when the game is added, which needs the network anyway.
+# by the address the page asks for it, with the icons a browser asks for as it shows the page
+# (the 192 pixel ones of the manifest, for offering to add it). The 512 pixel ones come only
+# when the game is added to a home screen, which needs the network anyway.
 set(files "\"./\", \"index.html\", \"snezhki.webmanifest\"")
 foreach(name IN LISTS versioned)
   string(APPEND files ", \"${name}?v=${SNEZHKI_SITE_VERSION}\"")
 endforeach()
-foreach(icon IN ITEMS icons/icon-16.png icons/icon-32.png icons/icon-180-on-sky.png)
+foreach(icon IN ITEMS icons/icon-16.png icons/icon-32.png icons/icon-180-on-sky.png icons/icon-192.png
+                      icons/icon-192-on-sky.png)
   string(APPEND files ", \"${icon}\"")
 endforeach()
 set(SNEZHKI_SITE_FILES "[${files}]")

@@ -83,19 +83,22 @@ async function pixels(page) {
   check(image, "the page draws with WebGL here: its pixels cannot be read back (a graphics device in the test machine?)");
   return image;
 }
-// The point of the page that shows the game's pixel (X, Y), in the pixel's middle.
-async function pagePoint(page, x, y) {
-  const r = await page.evaluate(() => {
+async function canvasRect(page) {
+  return page.evaluate(() => {
     const b = document.getElementById("canvas").getBoundingClientRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height };
   });
+}
+// The point of the page that shows the game's pixel (X, Y), in the pixel's middle.
+async function pagePoint(page, x, y) {
+  const r = await canvasRect(page);
   return [r.left + ((x + 0.5) * r.width) / 800, r.top + ((y + 0.5) * r.height) / 600];
 }
-// Where the crosshair stands, looked for around (X, Y): the pointer is put on that pixel and
-// then elsewhere, and the place where the first picture is brighter than the second by the
-// crosshair's shape is where it was drawn.
-async function crosshairNear(page, x, y) {
-  await page.mouse.move(...(await pagePoint(page, x, y)));
+// Where the crosshair stands, looked for around (X, Y): the pointer is put on (PageX, PageY)
+// and then elsewhere, and the place where the first picture is brighter than the second by
+// the crosshair's shape is where it was drawn.
+async function crosshairNear(page, x, y, pageX, pageY) {
+  await page.mouse.move(pageX, pageY);
   await waitFrames(page);
   const here = await pixels(page);
   await page.mouse.move(...(await pagePoint(page, (x + 400) % 760, y)));
@@ -115,10 +118,21 @@ async function crosshairNear(page, x, y) {
     }
   return best;
 }
+// The pointer on the page's whole pixel nearest to the middle of the game's pixel (X, Y) aims
+// at the game's pixel under that page pixel, give or take one. (The browser reports whole
+// pixels of the page; where the picture is shown smaller than 800 x 600, a page pixel covers
+// more than one of the game's.)
 async function expectAimAt(page, x, y, where) {
-  const found = await crosshairNear(page, x, y);
-  check(found.score > crosshairPixels.length / 3, `${where}: no crosshair near (${x}, ${y})`);
-  check(Math.abs(found.x - x) <= 1 && Math.abs(found.y - y) <= 1, `${where}: the pointer on (${x}, ${y}) put the crosshair at (${found.x}, ${found.y})`);
+  const r = await canvasRect(page);
+  const [pageX, pageY] = (await pagePoint(page, x, y)).map(Math.round);
+  const under = [Math.trunc((Math.trunc(pageX - r.left) * 800) / r.width), Math.trunc((Math.trunc(pageY - r.top) * 600) / r.height)];
+  check(Math.abs(under[0] - x) <= 1 && Math.abs(under[1] - y) <= 1, `${where}: the page's pixel (${pageX}, ${pageY}) shows (${under}), not (${x}, ${y})`);
+  const found = await crosshairNear(page, under[0], under[1], pageX, pageY);
+  check(found.score > crosshairPixels.length / 3, `${where}: no crosshair near (${under})`);
+  check(
+    Math.abs(found.x - under[0]) <= 1 && Math.abs(found.y - under[1]) <= 1,
+    `${where}: the pointer on the page's (${pageX}, ${pageY}), over the game's (${under}), put the crosshair at (${found.x}, ${found.y})`,
+  );
 }
 async function canvasBox(page) {
   return page.evaluate(() => {
