@@ -46,3 +46,18 @@ endif()
 # the reference replays draw their score lines with on every machine.
 find_file(SNEZHKI_FALLBACK_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# Where tools/windows-deps.sh or tools/web-deps.sh kept each library's licence and Debian's
+# copyright file (share/licenses/<source package> in the prefix): for the packages and the
+# site, which must carry them.
+function(snezhki_library_licences out)
+  foreach(dir IN LISTS CMAKE_PREFIX_PATH)
+    if(EXISTS ${dir}/share/licenses/libsdl2/LICENSE.txt)
+      set(${out} ${dir}/share/licenses PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No share/licenses/libsdl2 in CMAKE_PREFIX_PATH (${CMAKE_PREFIX_PATH}): what is "
+                      "made of the libraries must carry their licences. Build them with "
+                      "tools/windows-deps.sh or tools/web-deps.sh, which keep them.")
+endfunction()

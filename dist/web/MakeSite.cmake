@@ -2,6 +2,7 @@
 #   -DSITE=folder     the site, made anew
 #   -DSOURCE=folder   dist/web: the page, its script, the service worker, the manifest, icons
 #   -DPROGRAM=folder  where snezhki.js, snezhki.wasm and snezhki.data were built
+#   -DLICENCES=list   package|file-or-folder, comma-separated: what goes to licenses/package
 #
 # The site's version is a hash of every file in it. The page and the service worker get it
 # written in: the page asks for its script and the program with the version in the address,
@@ -11,7 +12,21 @@
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/icons)
 set(versioned page.js snezhki.js snezhki.wasm snezhki.data)
-file(COPY ${SOURCE}/page.js ${SOURCE}/snezhki.webmanifest DESTINATION ${SITE})
+file(COPY ${SOURCE}/page.js ${SOURCE}/snezhki.webmanifest ${SOURCE}/notice.txt DESTINATION ${SITE})
+string(REPLACE "," ";" licences "${LICENCES}")
+foreach(entry IN LISTS licences)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 package)
+  list(GET entry 1 path)
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${path} is missing: the site must carry it")
+  endif()
+  if(IS_DIRECTORY ${path})
+    file(COPY ${path}/ DESTINATION ${SITE}/licenses/${package})
+  else()
+    file(COPY ${path} DESTINATION ${SITE}/licenses/${package})
+  endif()
+endforeach()
 file(COPY ${PROGRAM}/snezhki.js ${PROGRAM}/snezhki.wasm ${PROGRAM}/snezhki.data DESTINATION ${SITE})
 file(GLOB icons RELATIVE ${SOURCE} ${SOURCE}/icons/*.png)
 list(SORT icons)

@@ -154,8 +154,8 @@
     snezhkiEnded: function () {
       leaveFullScreen();
       say("Игра окончена. Щёлкните или коснитесь, чтобы начать снова.");
-      notice.addEventListener("click", function () {
-        location.reload();
+      notice.addEventListener("click", function (event) {
+        if (!event.target.closest("a")) location.reload();
       });
     },
     print: function (text) {

@@ -10,19 +10,7 @@
 install(TARGETS snezhki RUNTIME DESTINATION .)
 install(FILES ${SNEZHKI_FALLBACK_FONT} dist/windows/notice.txt DESTINATION .)
 
-# tools/windows-deps.sh keeps each library's licence and Debian's copyright file in the prefix.
-set(licences "")
-foreach(dir IN LISTS CMAKE_PREFIX_PATH)
-  if(EXISTS ${dir}/share/licenses/libsdl2/LICENSE.txt)
-    set(licences ${dir}/share/licenses)
-    break()
-  endif()
-endforeach()
-if(NOT licences)
-  message(FATAL_ERROR "No share/licenses/libsdl2 in CMAKE_PREFIX_PATH (${CMAKE_PREFIX_PATH}): the "
-                      "packages must carry the libraries' licences. Build the libraries with "
-                      "tools/windows-deps.sh, which keeps them.")
-endif()
+snezhki_library_licences(licences)
 foreach(library libsdl2 libsdl2-ttf freetype libjpeg-turbo)
   install(DIRECTORY ${licences}/${library} DESTINATION licenses)
 endforeach()
