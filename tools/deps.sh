@@ -11,8 +11,8 @@
 #   windows  what building the game needs, wine to run the Windows build's tests, and
 #            makensis for its installer (tools/windows.sh; the cross compilers come with
 #            tools/windows-deps.sh)
-#   web      what building the game needs, and Debian's emscripten with node to run the web
-#            build's tests (tools/web.sh)
+#   web      what building the game needs, Debian's emscripten with node to run the web
+#            build's tests, and fontTools for the page's face (tools/web.sh)
 set -euo pipefail
 what=${1:-build}
 
@@ -30,7 +30,7 @@ case "$what" in
     fi
     ;;
   windows) packages+=(wine wine64 nsis) ;;
-  web) packages+=(emscripten) ;;
+  web) packages+=(emscripten python3-fonttools) ;;
   *) echo "usage: tools/deps.sh [build|package|test|windows|web]" >&2; exit 2 ;;
 esac
 

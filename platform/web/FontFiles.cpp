@@ -1,11 +1,11 @@
-// A page sees no fonts of the machine it runs on: the face for every name is the DejaVu Sans
-// that the page brings along, put into Emscripten's file system before the program starts
-// (shell/CMakeLists.txt, kBundledFace there).
+// A page sees no fonts of the machine it runs on: the face for every name is the one the page
+// brings along, DejaVu Sans with the characters of the score line, put into Emscripten's file
+// system before the program starts (shell/CMakeLists.txt makes it).
 #include "platform/FontFiles.h"
 
 namespace {
 
-constexpr char kBundledFace[] = "/fonts/DejaVuSans.ttf";
+constexpr char kBundledFace[] = "/fonts/ScoreLine.ttf";
 
 class TBundledFaceFinder : public TFontFinder {
  public:

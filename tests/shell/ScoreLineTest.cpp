@@ -2,10 +2,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "harness/ScratchFolder.h"
 #include "platform/Canvas.h"
 #include "platform/Surface.h"
 #include "platform/Types.h"
@@ -131,6 +133,33 @@ TEST_F(TScoreLineDrawTest, TextsStartAtTheirXAndStayInTheTopLine) {
   }
   ASSERT_FALSE(inkColumns.empty());
   EXPECT_GE(inkColumns.front(), BestScoreX);
+}
+
+// The web page brings only the characters of the score line of its face (SNEZHKI_PAGE_FACE,
+// made by the web build): with it every text the line can show, every digit and the sign in
+// every place, comes out pixel for pixel as with the whole face.
+TEST_F(TScoreLineDrawTest, ThePagesFaceDrawsAsTheWholeFace) {
+  const char* page = std::getenv("SNEZHKI_PAGE_FACE");
+  const char* whole = std::getenv("SNEZHKI_FONT_FILE");
+  if (!page || !whole) GTEST_SKIP() << "only the web page brings a face of its own";
+  struct TNumbers {
+    int32_t BestScore, Score, TimeLeft;
+  };
+  const TNumbers cases[] = {{1234567890, -987654321, 60}, {0, 2147483647, -2147483648}, {-5, 10, 9}};
+  for (const TNumbers& c : cases) {
+    SCOPED_TRACE(c.BestScore);
+    std::vector<TSurface> drawn;
+    for (const char* face : {whole, page}) {
+      const TScopedEnv file("SNEZHKI_FONT_FILE", face);
+      TCanvas canvas;
+      drawn.emplace_back(800, 600);
+      drawn.back().Fill(Grey);
+      DrawScoreLine(canvas, &drawn.back(), c.BestScore, c.Score, c.TimeLeft);
+    }
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 800; ++x)
+        ASSERT_EQ(drawn[0].Row16(y)[x], drawn[1].Row16(y)[x]) << "at " << x << "," << y;
+  }
 }
 
 // Frames with unchanged numbers reuse the face and the rendered texts.
