@@ -168,6 +168,10 @@
       loading.hidden = true;
       canvas.focus();
     },
+    onAbort: function () {
+      leaveFullScreen();
+      say("«Снежки» остановились из-за ошибки. Обновите страницу, чтобы начать снова.");
+    },
   });
 
   // The program and its data, fetched here to show how far they have come.
@@ -223,9 +227,14 @@
     Promise.all([download("snezhki.wasm"), download("snezhki.data")]).then(
       function (files) {
         Module.instantiateWasm = function (imports, ready) {
-          WebAssembly.instantiate(files[0], imports).then(function (result) {
-            ready(result.instance, result.module);
-          });
+          WebAssembly.instantiate(files[0], imports).then(
+            function (result) {
+              ready(result.instance, result.module);
+            },
+            function () {
+              say("Этот браузер не смог запустить «Снежки». Обновите страницу или откройте её в другом браузере.");
+            },
+          );
           return {};
         };
         Module.getPreloadedPackage = function () {
