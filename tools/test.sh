@@ -78,7 +78,7 @@ stage_done "5. web: libraries, build, tests under node"
 
 tools/e2e.sh build/shell/snezhki build/e2e build-windows
 tools/e2e-web.sh build-web/site build/tools/frames build-web/e2e
-stage_done "6. end-to-end: X11, Windows under wine, the web in chromium"
+stage_done "6. end-to-end: X11, wine, chromium"
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs"

@@ -17,7 +17,8 @@
 //   4. a tap throws at the tapped point (and, on the title, starts a match);
 //   5. the match runs out, the best score is stored, and a reload shows it;
 //   6. two tabs: the higher score stays, although the lower one's tab saves last;
-//   7. offline: with the server gone after one visit, a reload starts the game;
+//   7. the browser started again keeps the best score; offline: with the server gone after
+//      the visits, a reload starts the game;
 //   8. a stored value the rules refuse: the exact desktop message in the page's dialog, which
 //      holds play until OK; then a game with best score 0, the stored value kept; storage the
 //      browser refuses or that is full is reported as the desktop reports a folder it cannot
@@ -26,6 +27,8 @@
 //      followed by the game, and the frames go on;
 //  10. Esc ends the game, the page says so, and a click starts it again.
 import { mkdirSync, readFileSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, openPage, serveSite, sleep, gamePixels, readBmp, countFrames } from "./lib.mjs";
@@ -232,10 +235,15 @@ async function storeFile(page, name, text) {
 const server = await serveSite(siteFolder);
 const port = Number(new URL(server.url).port);
 let site = server;
-// Every tab keeps pace, whether it is in front or not (two tabs play at once in step 6).
-const chromium = await launch({
-  Args: ["--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"],
-});
+// A profile of the run's own, kept when the browser is started again (step 7). Every tab keeps
+// pace, whether it is in front or not (two tabs play at once in step 6).
+const profile = await mkdtemp(join(tmpdir(), "snezhki-e2e-"));
+const startBrowser = () =>
+  launch({
+    Profile: profile,
+    Args: ["--disable-background-timer-throttling", "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"],
+  });
+let chromium = await startBrowser();
 const pages = [];
 const opened = [];
 async function open(options = {}) {
@@ -277,7 +285,7 @@ async function step(number, title, body) {
 
 let bestZero = null;  // the score line's best score as it shows 0
 try {
-  const { page: a } = await open({ Width: 800, Height: 600 });
+  let { page: a } = await open({ Width: 800, Height: 600 });
 
   await step(1, "the page loads: the progress bar, then the title as the Linux frame tool draws it but for the snow", async () => {
     const cdp = await a.target().createCDPSession();
@@ -442,7 +450,17 @@ try {
     await tabB.page.close();
   });
 
-  await step(7, "offline: with the server gone after one visit, a reload starts the game", async () => {
+  await step(7, "the browser started again: the best score is there; offline: with the server gone, a reload starts the game", async () => {
+    await chromium.close();
+    chromium = await startBrowser();
+    ({ page: a } = await open());
+    await a.goto(site.url);
+    await titleShown(a);
+    check((await storedFiles(a))["Kivro/snow.bmp"] === best, `after the browser started again the storage holds "${(await storedFiles(a))["Kivro/snow.bmp"]}", not ${best}`);
+    await clickAt(a, 400, 300);
+    await waitForMatch(a);
+    check(differ(bestMask(await pixels(a)), bestZero) > 0, "after the browser started again the best score shown is 0");
+    await shot(a, "browser-again");
     await server.close();
     await a.reload();
     await titleShown(a);
@@ -554,4 +572,5 @@ try {
 } finally {
   await chromium.close();
   await site.close().catch(() => {});
+  await rm(profile, { recursive: true, force: true });
 }
