@@ -3,29 +3,85 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A decimal number: significant digits d1 d2 ... dn and the power of ten of d1.
+struct TDecimal {
+  std::string Digits;
+  int Exponent = 0;
+};
+
+// Magnitude rounded to Count significant digits. The C library's printf rounds exactly,
+// halves to even.
+TDecimal Rounded(double Magnitude, int Count) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*e", Count - 1, Magnitude);
+  const char* e = std::strchr(text, 'e');
+  TDecimal decimal{std::string(text, static_cast<size_t>(e - text)), std::atoi(e + 1)};
+  if (decimal.Digits.size() > 1) decimal.Digits.erase(1, 1);  // the point
+  return decimal;
+}
+
+// The double that the decimal reads as; strtod reads exactly.
+double ReadBack(const TDecimal& Decimal) {
+  std::string text = Decimal.Digits.substr(0, 1);
+  text.append(".").append(Decimal.Digits, 1).append("e").append(std::to_string(Decimal.Exponent));
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// The next decimal with as many digits above or below. Below a power of ten the steps are
+// ten times finer: the one below 1.00e5 is 9.99e4.
+TDecimal Neighbour(TDecimal Decimal, bool Up) {
+  std::string& digits = Decimal.Digits;
+  size_t i = digits.size();
+  if (Up) {
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++Decimal.Exponent;
+    } else {
+      ++digits[i - 1];
+    }
+  } else if (digits[0] == '1' && digits.find_first_not_of('0', 1) == std::string::npos) {
+    digits.assign(digits.size(), '9');
+    --Decimal.Exponent;
+  } else {
+    while (digits[i - 1] == '0') digits[--i] = '9';
+    --digits[i - 1];
+  }
+  return Decimal;
+}
+
+// The fewest digits that read back as Magnitude, of those the nearest to it. The decimals of
+// one length that read back the same lie in one interval around the value. The nearest one,
+// printf's, is in it when any on its side is; when it is not, only its neighbour on the
+// other side of the value can be. That happens where the doubles below the value lie closer
+// than those above it, at powers of two: 2^-24 is 5.960464477539063e-08, although the
+// nearest 16 digits, ...062, read as the double below it.
+TDecimal Shortest(double Magnitude) {
+  for (int count = 1; count < 17; ++count) {
+    const TDecimal nearest = Rounded(Magnitude, count);
+    const double back = ReadBack(nearest);
+    if (back == Magnitude) return nearest;
+    const TDecimal across = Neighbour(nearest, back < Magnitude);
+    if (ReadBack(across) == Magnitude) return across;
+  }
+  return Rounded(Magnitude, 17);  // 17 digits always read back
+}
+
+}  // namespace
 
 std::string ShortestDouble(double Value) {
   if (std::isnan(Value)) return std::signbit(Value) ? "-nan" : "nan";
   if (std::isinf(Value)) return Value < 0 ? "-inf" : "inf";
   if (Value == 0) return std::signbit(Value) ? "-0" : "0";
 
-  // The shortest correctly rounded digits that read back the same. The C library's printf
-  // rounds exactly (halves to even) and its strtod reads exactly, so the nearest string of
-  // each length is the one printf gives, and if any string of that length reads back the
-  // same, the nearest one does too.
-  char scientific[40];
-  int digits = 1;
-  for (; digits <= 17; ++digits) {
-    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, Value);
-    if (std::strtod(scientific, nullptr) == Value) break;
-  }
-  // "-d.ddde+XX": the digits without sign and point, and the exponent.
-  const std::string text = scientific;
-  const bool negative = text[0] == '-';
-  const size_t e = text.find('e');
-  std::string mantissa = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
-  if (mantissa.size() > 1) mantissa.erase(1, 1);  // the point
-  const int exponent = std::atoi(text.c_str() + e + 1);
+  const TDecimal shortest = Shortest(std::fabs(Value));
+  const std::string& mantissa = shortest.Digits;
+  const int exponent = shortest.Exponent;
   const int count = static_cast<int>(mantissa.size());
 
   std::string fixed;
@@ -41,7 +97,12 @@ std::string ShortestDouble(double Value) {
   } else {
     fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
   }
-  const std::string exponentForm = text.substr(negative ? 1 : 0);
+  // d.ddde+XX, the exponent with at least two digits.
+  std::string exponentForm = mantissa.substr(0, 1);
+  if (count > 1) exponentForm.append(".").append(mantissa, 1);
+  char power[16];
+  std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  exponentForm += power;
   const std::string& shorter = fixed.size() <= exponentForm.size() ? fixed : exponentForm;
-  return negative ? "-" + shorter : shorter;
+  return Value < 0 ? "-" + shorter : shorter;
 }

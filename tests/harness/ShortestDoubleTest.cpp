@@ -41,6 +41,11 @@ TEST(ShortestDouble, WritesWhatToCharsWrites) {
       {0.00015, "0.00015"},  // a tie of 7 characters goes to fixed
       {5e-324, "5e-324"},    // the smallest subnormal
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      // Powers of two, where the double below lies closer than the one above: the nearest
+      // 16 digits (...062, ...901) read back as the double below, the next ones up do not.
+      {std::ldexp(1.0, -24), "5.960464477539063e-08"},
+      {std::ldexp(1.0, 89), "6.189700196426902e+26"},
+      {-std::ldexp(1.0, -1017), "-7.120236347223045e-307"},
       {std::numeric_limits<double>::infinity(), "inf"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
   };
@@ -65,7 +70,8 @@ TEST(ShortestDouble, ReadsBackAsTheSameDouble) {
 
 #ifdef __cpp_lib_to_chars
 // Where the C++ library has the floating-point to_chars, the two agree on every kind of
-// double: random bit patterns (every exponent), and the positions of snowmen and snowballs
+// double: random bit patterns (every exponent), every power of two and its neighbours (where
+// the gaps to the doubles on either side differ), and the positions of snowmen and snowballs
 // (multiples of small steps, the replays' own numbers).
 TEST(ShortestDouble, AgreesWithToChars) {
   const auto toChars = [](double Value) {
@@ -80,6 +86,12 @@ TEST(ShortestDouble, AgreesWithToChars) {
     std::memcpy(&value, &bits, sizeof value);
     if (std::isnan(value)) continue;
     ASSERT_EQ(ShortestDouble(value), toChars(value)) << bits;
+  }
+  for (int e = -1074; e <= 1023; ++e) {
+    const double power = std::ldexp(1.0, e);
+    for (const double value : {power, std::nextafter(power, 0.0), std::nextafter(power, 2 * power)}) {
+      ASSERT_EQ(ShortestDouble(value), toChars(value)) << e;
+    }
   }
   for (int i = -10000; i < 10000; ++i) {
     for (const double step : {0.5, 0.1, 0.25, 1.0 / 3.0, 0.03}) {
