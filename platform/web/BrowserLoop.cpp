@@ -30,8 +30,9 @@ constexpr int32_t kIdleLookMs = 50;
 // is up.
 EM_JS(int, PageHoldsPlay, (), { return Module.snezhkiHeld ? 1 : 0; });
 
+// The save that the page asks for again (snezhki_save_again) stays: a store of the page may
+// still be under way for a save of the form's last turn.
 void End() {
-  gSaveAgain = nullptr;
   gForm.reset();
   gApplication.reset();
   gSystem.reset();
@@ -102,9 +103,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snezhki_go_on() {
 }
 
 // The page has read the stored files into the data folder again (RunInBrowser's SaveAgain).
+// Also after the form has closed: an Esc just after a match's end closes it while the page is
+// still storing that match's save, which must be done again all the same, or the stored files
+// just read would be stored over it. What fails then is not shown any more, as on the desktop
+// nothing is shown once the game has ended.
 extern "C" EMSCRIPTEN_KEEPALIVE void snezhki_save_again() {
-  if (!gForm || gForm->Closed() || !gSaveAgain) return;
-  gApplication->Guard(gSaveAgain);
+  if (!gSaveAgain) return;
+  if (gForm && !gForm->Closed()) {
+    gApplication->Guard(gSaveAgain);
+    return;
+  }
+  try {
+    gSaveAgain();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "snezhki: %s\n", e.what());
+  }
 }
 
 // The page's storage could not keep the file Path of the data folder (platform/web/DataFolder.js):

@@ -17,6 +17,8 @@
 // SaveAgain is what the program does when the page, about to keep the data folder in the
 // browser's storage, has read the stored files into it again under the lock its tabs share
 // (platform/web/DataFolder.js): its last save once more, on what is stored now. It runs
-// between turns, guarded as a handler, and only while the form is open.
+// between turns, guarded as a handler while the form is open, and also after it has closed
+// (a store still under way for the last turn's save), then unguarded and silent: it must not
+// need the form.
 void RunInBrowser(std::unique_ptr<ISystem> System, std::unique_ptr<TApplication> Application,
                   std::unique_ptr<IMainForm> Form, std::function<void()> SaveAgain);

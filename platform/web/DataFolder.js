@@ -21,6 +21,12 @@
 //     the game reports that file with the cause (snezhki_data_not_saved), and the folder is
 //     made read-only from then on, so that later saves fail, and are reported, at once.
 //
+// IndexedDB rather than localStorage: it keeps the files' bytes as they are (the best-score
+// file is Windows-1251 text, and localStorage keeps only strings), and one transaction stores
+// the whole folder or nothing (a save may leave snow.bmp and snow.bmp.bak, which must not be
+// kept one without the other); localStorage writes each item on its own, and on the page's
+// thread.
+//
 // Module.snezhkiData is what the page and its tests may ask: { state: "loading" | "kept" |
 // "refused", stored: number of stores so far, lastError: text }.
 Module.preRun = Module.preRun || [];

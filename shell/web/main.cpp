@@ -8,6 +8,7 @@
 #include "game/BestScore.h"
 #include "game/GameState.h"
 #include "platform/Application.h"
+#include "platform/Memo.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/web/BrowserLoop.h"
 #include "shell/MainForm.h"
@@ -21,10 +22,13 @@ int main() {
     // them. So the page keeps a save only after reading the stored files again under a lock
     // its tabs share, and has the save done once more on them, by the very rules of the
     // desktop's save: a score that another tab stored meanwhile and that is as high becomes
-    // the best score, and nothing lower is written over it.
-    TMainForm* form = mainForm.get();
-    RunInBrowser(std::move(system), std::move(application), std::move(mainForm),
-                 [form] { BestScore = SaveBestScore(form->Memo1, BestScore).Stored; });
+    // the best score, and nothing lower is written over it. The save reads the file before
+    // it writes, so a memo of its own serves as well as the form's, and it needs no form: the
+    // page may finish a store after the form has closed.
+    RunInBrowser(std::move(system), std::move(application), std::move(mainForm), [] {
+      TMemo memo;
+      BestScore = SaveBestScore(memo, BestScore).Stored;
+    });
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "snezhki: %s\n", e.what());

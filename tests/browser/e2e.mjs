@@ -15,7 +15,8 @@
 //      whole, in the middle and 4:3, and the crosshair stands exactly where the pointer is;
 //   3. a click starts a match, and a throw at a snowman scores (the score line changes);
 //   4. a tap throws at the tapped point (and, on the title, starts a match);
-//   5. the match runs out, the best score is stored, and a reload shows it;
+//   5. the match runs out, the best score is stored (also when Esc ends the game at once,
+//      while the page is still storing it), and a reload shows it;
 //   6. two tabs: the higher score stays, although the lower one's tab saves last;
 //   7. the browser started again keeps the best score; offline: with the server gone after
 //      the visits, a reload starts the game;
@@ -66,7 +67,7 @@ const darkMask = (image, left) => {
 const bestMask = (image) => darkMask(image, 100);
 const scoreMask = (image) => darkMask(image, 300);
 const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0);
-const looksLikeMatch = (image) => !near(at(image, 400, 5), sky) && darkMask(image, 0).length && scoreMask(image).some((v) => v);
+const looksLikeMatch = (image) => !near(at(image, 400, 5), sky) && bestMask(image).some((v) => v) && scoreMask(image).some((v) => v);
 
 // The crosshair (the catalogue's "Mouse", 45 x 45, grey 192 is see-through) is drawn
 // brightening what is under it, its top-left corner at the aim point.
@@ -416,14 +417,32 @@ try {
     })();
     tabB.scored = await bScored;
     await aThrows;
-    // A's match ends at its clock's 61st tick, and its save is stored.
+    // A's match ends at its clock's 61st tick, and Esc comes at once, while the page is still
+    // storing the match's save: here the tabs' lock is held meanwhile, so that the store is
+    // surely still to come when the game has ended. The save is stored all the same.
+    await a.evaluate(async () => {
+      if (document.fullscreenElement) await document.exitFullscreen();
+      await new Promise((taken) => {
+        navigator.locks.request("snezhki-data", () => new Promise((release) => {
+          window.releaseTestLock = release;
+          taken();
+        }));
+      });
+    });
+    for (let i = 0; i < 400 && !looksLikeTitle(await pixels(a)); ++i) await waitFrames(a, 5);
+    check(looksLikeTitle(await pixels(a)), "tab A's match does not end");
+    await shot(a, "after-match-a");
+    check((await stored()) === before, "tab A's save was stored through the lock its tabs share");
+    await a.bringToFront();  // the keys go to the tab in front
+    await a.keyboard.press("Escape");
+    await a.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 5000 });
+    await a.evaluate(() => window.releaseTestLock());
     for (let i = 0; i < 200 && (await stored()) === before; ++i) await sleep(100);
     best = await stored();
-    check(best !== before && /^[1-9][0-9]*0$/.test(best) && Number(best) >= 50, `tab A stored "${best}" after its match`);
-    await titleShown(a);
-    await shot(a, "after-match-a");
-    log(`   tab A's match ended with ${best}, stored`);
+    check(best !== before && /^[1-9][0-9]*0$/.test(best) && Number(best) >= 50, `tab A, ended by Esc just after its match, stored "${best}"`);
+    log(`   tab A's match ended with ${best}; Esc at once, and ${best} is stored`);
     // B's match ends three seconds later; its save is stored too.
+    await b.bringToFront();
     await b.waitForFunction(() => Module.snezhkiData.stored >= 1, { timeout: 20000, polling: 100 });
     await titleShown(b);
     await shot(b, "after-match-b");
