@@ -161,8 +161,10 @@
     print: function (text) {
       console.log(text);
     },
+    // What the program writes to its standard error is an error: the one line of a program
+    // that stops on one, or a library's complaint.
     printErr: function (text) {
-      console.warn(text);
+      console.error(text);
     },
     onRuntimeInitialized: function () {
       loading.hidden = true;
