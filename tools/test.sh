@@ -12,9 +12,9 @@
 #      installer and zip (tools/windows.sh);
 #   5. the web build with emscripten, every web test under node, and the site (tools/web.sh);
 #   6. the real program on a virtual screen (tools/e2e.sh), then the Windows one under wine,
-#      installed, played and removed (tools/e2e-windows.sh), then the web page in Debian's
-#      chromium (tools/e2e-web.sh);
-#   7. each fuzz target for a few seconds (fuzz/run.sh).
+#      installed, played and removed (tools/e2e-windows.sh);
+#   7. the web page in Debian's chromium (tools/e2e-web.sh);
+#   8. each fuzz target for a few seconds (fuzz/run.sh).
 # Every build here stops at the first warning (SNEZHKI_WERROR). Each stage's time goes to
 # standard error, and all of them again at the end.
 set -euo pipefail
@@ -77,11 +77,13 @@ tools/web.sh build-web
 stage_done "5. web: libraries, build, tests under node"
 
 tools/e2e.sh build/shell/snezhki build/e2e build-windows
+stage_done "6. end-to-end: X11 and wine"
+
 tools/e2e-web.sh build-web/site build/tools/frames build-web/e2e
-stage_done "6. end-to-end: X11, wine, chromium"
+stage_done "7. end-to-end: the page in chromium"
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs"
 fuzz/run.sh build-fuzz 10
-stage_done "7. fuzzing"
+stage_done "8. fuzzing"
 report_times
