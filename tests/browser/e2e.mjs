@@ -10,7 +10,8 @@
 //
 // Steps:
 //   1. the page loads: the progress bar, then the title, the same as the Linux frame tool's
-//      but for the snow; a browser without WebAssembly gets a plain sentence instead;
+//      but for the snow; a browser without WebAssembly or without IndexedDB gets a plain
+//      sentence instead;
 //   2. a 1280 x 800 desktop viewport and a 844 x 390 phone viewport with touch: the picture is
 //      whole, in the middle and 4:3, and the crosshair stands exactly where the pointer is;
 //   3. a click starts a match, and a throw at a snowman scores (the score line changes);
@@ -324,16 +325,20 @@ try {
       }
     check(differing < 4000, `${differing} pixels of the title differ from Linux's`);
     log(`   the title is Linux's but for ${differing} pixels of falling snow`);
-    // Without WebAssembly: one plain sentence.
-    const { page: old } = await open({ Width: 800, Height: 600 });
-    await old.evaluateOnNewDocument(() => {
-      delete window.WebAssembly;
-    });
-    await old.goto(site.url);
-    const sentence = await old.$eval("#notice-text", (p) => (p.closest("[hidden]") ? "" : p.textContent));
-    check(/не может запустить/.test(sentence), `a browser without WebAssembly sees "${sentence}"`);
-    await shot(old, "no-webassembly");
-    await old.close();
+    // Without WebAssembly, or without IndexedDB: one plain sentence.
+    const without = [
+      ["webassembly", () => delete window.WebAssembly],
+      ["indexeddb", () => delete window.indexedDB],
+    ];
+    for (const [what, script] of without) {
+      const { page: old } = await open({ Width: 800, Height: 600 });
+      await old.evaluateOnNewDocument(script);
+      await old.goto(site.url);
+      const sentence = await old.$eval("#notice-text", (p) => (p.closest("[hidden]") ? "" : p.textContent));
+      check(/не может запустить/.test(sentence), `a browser without ${what} sees "${sentence}"`);
+      await shot(old, `no-${what}`);
+      await old.close();
+    }
   });
 
   await step(2, "desktop and phone viewports: the picture whole, in the middle, 4:3; the aim exact", async () => {
