@@ -193,6 +193,8 @@ box_shown() {
   wait_for "$wait" has_error_box || fail "no error box within $wait s for $what"
   sleep 0.5
   box=$(shot "$prefix-box")
+  # (xwininfo with no id would wait for a click on some window.)
+  [ -n "$(error_box)" ] || fail "the error box for $what went away ($box)"
   read -r w h < <(xwininfo -id "$(error_box)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
   [ "$h" -lt "$maxh" ] || fail "the error box is ${w}x${h} ($box)"
   on_screen "$(outer_rect "$(error_box)")" ||

@@ -68,6 +68,9 @@ brightness() {
 # the caller's game_window).
 outer_rect() {
   local id=${1:-$(game_window)} x y w h l r t b
+  # No window (a moment while the game makes its window anew): xwininfo with no id would wait
+  # for somebody to click on a window.
+  [ -n "$id" ] || { echo "no window"; return 1; }
   read -r x y w h < <(xwininfo -id "$id" |
     awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
   IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')

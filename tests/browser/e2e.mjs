@@ -58,7 +58,10 @@ const at = (image, x, y) => {
   return [image.data[i], image.data[i + 1], image.data[i + 2]];
 };
 const near = (a, b, tolerance = 8) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
-const looksLikeTitle = (image) => near(at(image, 400, 5), sky) && near(at(image, 20, 40), sky) && near(at(image, 790, 40), sky);
+// The title's sky at points so far apart that the crosshair (45 x 45), wherever the pointer
+// is, or a flake covers one of them at most.
+const skyPoints = [[400, 5], [200, 20], [600, 20], [20, 40], [790, 40], [100, 60], [400, 60], [700, 60]];
+const looksLikeTitle = (image) => skyPoints.filter(([x, y]) => near(at(image, x, y), sky)).length >= skyPoints.length - 1;
 // The score line's black text in the rows above the snowmen: x from Left, 140 pixels wide.
 const darkMask = (image, left) => {
   const mask = [];
