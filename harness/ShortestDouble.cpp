@@ -25,20 +25,25 @@ TDecimal Rounded(double Magnitude, int Count) {
   return decimal;
 }
 
-// The double that the decimal reads as, read exactly: by from_chars where the C++ library has
-// it, else by the C library's strtod, which is exact in glibc and musl (the web's), but not in
-// Windows' C library (it reads one of the 16-digit neighbours of 2^-792 as 2^-792 itself,
-// where 17 digits are needed).
+// Text read exactly as a double: by from_chars where the C++ library has it, else by the C
+// library's strtod, which is exact in glibc and musl (the web's), but not in Windows' C
+// library (it reads one of the 16-digit neighbours of 2^-792 as 2^-792 itself, where 17
+// digits are needed).
+#ifdef __cpp_lib_to_chars
+double ReadExactly(const std::string& Text) {
+  double value = 0;
+  std::from_chars(Text.data(), Text.data() + Text.size(), value);
+  return value;
+}
+#else
+double ReadExactly(const std::string& Text) { return std::strtod(Text.c_str(), nullptr); }
+#endif
+
+// The double that the decimal reads as.
 double ReadBack(const TDecimal& Decimal) {
   std::string text = Decimal.Digits.substr(0, 1);
   text.append(".").append(Decimal.Digits, 1).append("e").append(std::to_string(Decimal.Exponent));
-#ifdef __cpp_lib_to_chars
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-#else
-  return std::strtod(text.c_str(), nullptr);
-#endif
+  return ReadExactly(text);
 }
 
 // The next decimal with as many digits above or below. Below a power of ten the steps are

@@ -440,7 +440,7 @@ try {
     for (let i = 0; i < 400 && !looksLikeTitle(await pixels(a)); ++i) await waitFrames(a, 5);
     check(looksLikeTitle(await pixels(a)), "tab A's match does not end");
     await shot(a, "after-match-a");
-    check((await stored()) === before, "tab A's save was stored through the lock its tabs share");
+    check((await stored()) === before, "tab A's save was stored while the test held the lock its tabs share");
     await a.bringToFront();  // the keys go to the tab in front
     await a.keyboard.press("Escape");
     await a.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 5000 });

@@ -2,7 +2,7 @@
 // in headless chromium, over a stretch of the title and then of a match. The frame timer
 // wants one every 11 ms.
 //
-//   node tests/browser/pacing.mjs SITE_FOLDER [SECONDS] [VIEWPORT]
+//   node tests/browser/pacing.mjs SITE_FOLDER [SECONDS] [WIDTHxHEIGHT]
 //
 // (default 20 s each, in a viewport of 800x600, where the canvas is not scaled; 1280x800
 // shows it scaled.)
