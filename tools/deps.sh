@@ -25,7 +25,7 @@ case "$what" in
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                  clang libclang-rt-14-dev clang-format
-                 xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc
+                 xvfb openbox xdotool imagemagick x11-utils x11-apps xfonts-base time bc
                  lintian desktop-file-utils appstream chromium)
     fi
     ;;

@@ -1,29 +1,35 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program as a player meets it, on a virtual X screen.
 #
-#   tools/e2e.sh [executable] [output folder] [Windows build folder]
-#                         (defaults: build/shell/snezhki, build/e2e, and no Windows part)
+#   tools/e2e.sh [executable] [output folder] [Windows build folder] [sanitizer build's executable]
+#       (defaults: build/shell/snezhki, build/e2e, no Windows part, no sanitizer build's run)
 #
 # Starts Xvfb at 800 x 600 (so screen pixels are the game's own pixels) with the openbox
 # window manager (full screen needs one), runs the game with a fresh XDG_DATA_HOME and
 # checks what the screen shows, by sampling screenshots:
 #   1. the title picture; a click starts a match: the hills and the score line appear;
 #   2. snowballs thrown over the snowmen score: the score on the score line changes;
-#   3. after the match the best-score file holds the score, and the next match shows it
+#   3. another window, made active over the full-screen game and dragged about, leaves no
+#      trace: the places it left show the game's picture again while no new frame comes; a
+#      click on the game makes it active, and the frames go on;
+#   4. after the match the best-score file holds the score, and the next match shows it
 #      as the best score; Esc ends the program with status 0;
-#   4. a best-score file holding "120" and a line break: the error box comes up, and once
+#   5. a best-score file holding "120" and a line break: the error box comes up, and once
 #      it is closed the game runs normally with a best score of 0;
-#   5. a best-score file of 100 MB (Windows-1251 letters, then digits): the error box comes
+#   6. a best-score file of 100 MB (Windows-1251 letters, then digits): the error box comes
 #      up at once, its text broken into lines that keep it whole on the screen, Return
 #      closes it, a match plays, Esc ends the program with status 0 and the file is left as
 #      it was; on a screen of 640 x 480 its box is whole on the screen too;
-#   6. on a second screen of 1280 x 1024: the first Alt+Enter gives a window of 800 x 600
+#   7. on a second screen of 1280 x 1024: the first Alt+Enter gives a window of 800 x 600
 #      (frame included) at the top-left corner; moved elsewhere, it stays exactly where it is
 #      through 60 round trips of Alt+Enter at paces from 0.1 s to 0.6 s; the pointer never
 #      moves; a window closed by another client ends the program with status 0, silently;
-#   7. on a screen of 1280 x 1024 with no window manager: full screen covers the whole screen
+#   8. on a screen of 1280 x 1024 with no window manager: full screen covers the whole screen
 #      with the picture scaled (its right edge and its bottom band drawn), Alt+Enter gives the
-#      whole picture in an 800 x 600 window, Alt+Enter again full screen, Esc ends with 0.
+#      whole picture in an 800 x 600 window, Alt+Enter again full screen, Esc ends with 0;
+#   9. given the sanitizer build's program: a start, a match with throws, two Alt+Enter and Esc
+#      end with status 0 and no report of AddressSanitizer, LeakSanitizer or
+#      UndefinedBehaviorSanitizer.
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
 # Takes about two minutes, most of it the one real minute of a match.
 # Given a Windows build folder with its installer (tools/windows.sh), it then runs the Windows
@@ -36,11 +42,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 exe=${1:-$root/build/shell/snezhki}
 [ -x "$exe" ] || { echo "e2e: no program at $exe (build it first)"; exit 1; }
 exe=$(realpath "$exe")
+sanitized=${4:-}
+if [ -n "$sanitized" ]; then
+  [ -x "$sanitized" ] || { echo "e2e: no sanitizer build's program at $sanitized"; exit 1; }
+  sanitized=$(realpath "$sanitized")
+fi
 out=$(mkdir -p "${2:-$root/build/e2e}" && realpath "${2:-$root/build/e2e}")
 rm -f "$out"/*.png "$out"/*.log
 work=$(mktemp -d)
 
-for tool in Xvfb openbox xdotool xwininfo xprop import convert compare; do
+for tool in Xvfb openbox xdotool xwininfo xprop xlogo import convert compare; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (tools/deps.sh test installs it)"; exit 1; }
 done
 
@@ -161,7 +172,51 @@ done
 [ -n "$hit" ] || fail "no snowball changed the score ($out/throw*.png)"
 log "a snowball scored: the score line changed after $hit round(s) of throws ($out/throw$hit.png)"
 
-# --- 3. The match ends, the best score is kept ----------------------------------------------
+# --- 3. Another window over full screen -----------------------------------------------------
+
+# xlogo on magenta, a colour the game never shows, made active over the game and dragged
+# about. While it is active the game shows no new frame, but every place it leaves shows the
+# game's picture again at once: no trace of it is left on the screen.
+xlogo -bg magenta -geometry 240x160+40+60 >/dev/null 2>&1 &
+logo_pid=$!
+logo_window() { xdotool search --class xlogo 2>/dev/null | head -n1; }
+has_logo() { [ -n "$(logo_window)" ]; }
+wait_for 5 has_logo || fail "xlogo did not come up"
+logo=$(logo_window)
+xdotool windowactivate --sync "$logo"
+for place in "300 200" "480 60" "120 380" "420 330"; do
+  xdotool windowmove --sync "$logo" $place
+  sleep 0.3
+done
+sleep 0.5
+[ "$(xdotool getactivewindow)" = "$logo" ] || fail "xlogo is not the active window any more"
+# The screenshots without xlogo where it stands now: its outer rectangle painted black.
+IFS='x+' read -r w h x y <<<"$(outer_rect "$logo")"
+without_logo() {
+  convert "$(shot "$1")" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" "$work/$1.png"
+  echo "$work/$1.png"
+}
+over1=$(without_logo over-moved)
+sleep 0.5
+over2=$(without_logo over-later)
+traces=$(convert "$over1" -fx 'r > 0.8 && g < 0.2 && b > 0.8 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
+[ "$traces" -eq 0 ] || fail "$traces magenta pixels where xlogo was ($out/over-moved.png)"
+# Its first place shows the game's bright winter scene, not a hole.
+[ "$(brightness "$over1" 240x160+40+60)" -ge 40 ] || fail "xlogo's first place is dark ($out/over-moved.png)"
+[ "$(differ "$over1" "$over2")" -eq 0 ] ||
+  fail "new frames were shown while xlogo was active ($out/over-moved.png, $out/over-later.png)"
+log "another window moved over full screen left no trace, and no new frame came meanwhile ($out/over-moved.png)"
+# A click on the game makes it active again: the frames go on (the snow falls).
+xdotool mousemove 700 100 click 1
+sleep 0.5
+[ "$(xdotool getactivewindow)" = "$(($(game_window)))" ] || fail "a click on the game did not make it active"
+going_on() { [ "$(differ "$(without_logo over-active-1)" "$(sleep 0.3; without_logo over-active-2)")" -gt 0 ]; }
+wait_for 3 going_on || fail "no new frames after a click on the game ($out/over-active-1.png)"
+log "a click on the game made it active, and its frames go on ($out/over-active-2.png)"
+kill "$logo_pid" 2>/dev/null || true
+wait "$logo_pid" 2>/dev/null || true
+
+# --- 4. The match ends, the best score is kept ----------------------------------------------
 
 # The match ends at the 61st tick of the one-second clock after the click.
 left=$((click_s + 62 - $(date +%s)))
@@ -234,7 +289,7 @@ box_then_play() {
   log "after the error box for $what the game runs with best score 0 ($out/$prefix-match.png)"
 }
 
-# --- 4. An unreadable best-score file ------------------------------------------------------
+# --- 5. An unreadable best-score file ------------------------------------------------------
 
 data2="$work/data2"
 mkdir -p "$data2/Kivro"
@@ -245,7 +300,7 @@ quit_game
 [ "$(od -An -c "$data2/Kivro/snow.bmp" | tr -d ' ')" = '120\n' ] ||
   fail "the unreadable best-score file was changed"
 
-# --- 5. A best-score file of 100 MB --------------------------------------------------------
+# --- 6. A best-score file of 100 MB --------------------------------------------------------
 
 # "пс" in Windows-1251, then digits to 100 MB: the box quotes 'пс999…' (100 characters and
 # "…"). The game reads only its first 64 KiB, so the box comes as quickly as for a small one.
@@ -279,7 +334,7 @@ box_shown huge-file-640 200 5 "a best-score file of 100 MB on a 640x480 screen"
 close_box "a best-score file of 100 MB on a 640x480 screen"
 quit_game
 
-# --- 6. The window: its first place, round trips, the pointer, a close from outside --------
+# --- 7. The window: its first place, round trips, the pointer, a close from outside --------
 
 # A desktop larger than the game, where a window has room to go wrong.
 new_screen 1280x1024
@@ -334,7 +389,7 @@ ends_with_0 "its window being destroyed"
 [ "$(snapshot)" = "$before_close" ] || fail "closing from outside wrote: $(snapshot)"
 log "a window destroyed from outside ended the game with status 0 and no output"
 
-# --- 7. Full screen with no window manager -------------------------------------------------
+# --- 8. Full screen with no window manager -------------------------------------------------
 
 # Nobody answers the game's request for full screen here: the game covers the screen itself.
 new_screen 1280x1024 bare
@@ -369,6 +424,34 @@ wait_for 5 full_seen bare-full-again ||
   fail "the second Alt+Enter did not cover the screen: $(outer_rect) ($out/bare-full-again.png)"
 log "Alt+Enter again covers the screen ($out/bare-full-again.png)"
 quit_game
+
+# --- 9. The sanitizer build ------------------------------------------------------------------
+
+# The real program built with AddressSanitizer and UndefinedBehaviorSanitizer, through a short
+# stretch of everything above: it must end with status 0 and no report. (Its list of what
+# LeakSanitizer leaves alone, SDL's start-up in libdbus, it carries itself.)
+if [ -n "$sanitized" ]; then
+  new_screen 800x600
+  exe=$sanitized
+  data6="$work/data6"
+  mkdir -p "$data6"
+  start_game "$data6" sanitized
+  wait_for 30 has_game_window || fail "no window of the sanitizer build"
+  title_seen() { looks_like_title "$(shot sanitized-title)"; }
+  wait_for 20 title_seen || fail "the sanitizer build shows no title ($out/sanitized-title.png)"
+  xdotool mousemove 400 300 click 1
+  match_seen() { looks_like_match "$(shot sanitized-match)"; }
+  wait_for 10 match_seen || fail "no match in the sanitizer build ($out/sanitized-match.png)"
+  for x in $(seq 20 90 760); do xdotool mousemove "$x" 250 click 1 sleep 0.05; done
+  xdotool key alt+Return
+  sleep 1
+  xdotool key alt+Return
+  sleep 1
+  quit_game
+  ! grep -Eq 'ERROR: [A-Za-z]+Sanitizer|runtime error|SUMMARY: ' "$game_log" ||
+    fail "the sanitizer build reported: $(cat "$game_log")"
+  log "the sanitizer build played, switched twice and ended with status 0, with no report"
+fi
 log "passed"
 
 # --- The Windows part ------------------------------------------------------------------------

@@ -76,7 +76,7 @@ stage_done "4. Windows: libraries, build, tests, packages"
 tools/web.sh build-web
 stage_done "5. web: libraries, build, tests under node"
 
-tools/e2e.sh build/shell/snezhki build/e2e build-windows
+tools/e2e.sh build/shell/snezhki build/e2e build-windows build-asan/shell/snezhki
 stage_done "6. end-to-end: X11 and wine"
 
 tools/e2e-web.sh build-web/site build/tools/frames build-web/e2e

@@ -185,10 +185,18 @@ bool TSdlSystem::Translate(const SDL_Event& In, TInputEvent& Out) {
     case SDL_WINDOWEVENT:
       // Focus only decides whether a full-screen frame is shown; the form hears nothing of it.
       if (In.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FActive = true;
-      if (In.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FActive = false;
-      // What the X server showed of the window is gone or out of date: paint it whole.
+      if (In.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        FActive = false;
+        // The picture on the screen stays as it is until the game is active again; what is
+        // painted over it meanwhile is painted again from this copy.
+        if (FShown && !FWindowSystem.ShowsFrames(FFullScreen, FActive)) FKept = *FShown;
+      }
+      // What the window system showed of the window is gone or out of date: paint it whole,
+      // with the next frame, or now from the picture kept while no new frame is shown.
       if (In.window.event == SDL_WINDOWEVENT_EXPOSED || In.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         FPresenter.Invalidate();
+        if (FOpen && !FLost && !FKept.Empty() && !FWindowSystem.ShowsFrames(FFullScreen, FActive))
+          Show(FKept);
       }
       return false;
     case SDL_SYSWMEVENT:
@@ -395,6 +403,8 @@ SDL_Texture* TSdlSystem::MakeTexture() {
 void TSdlSystem::CloseVideo() {
   DestroyPresentation();
   FOpen = false;
+  FShown = nullptr;
+  FKept = TSurface{};
 }
 
 bool TSdlSystem::RestoreVideo() {
@@ -415,8 +425,14 @@ void TSdlSystem::SetCursorVisible(bool Visible) { SDL_ShowCursor(Visible ? SDL_E
 
 bool TSdlSystem::Present(const TSurface& Surface) {
   if (!FOpen || FLost || FWindowSystem.Gone()) return false;
-  // In full screen nothing is shown while another window is active.
-  if (FFullScreen && !FActive) return false;
+  // In full screen nothing new is shown while another window is active.
+  if (!FWindowSystem.ShowsFrames(FFullScreen, FActive)) return false;
+  FShown = &Surface;
+  if (!FKept.Empty()) FKept = TSurface{};
+  return Show(Surface);
+}
+
+bool TSdlSystem::Show(const TSurface& Surface) {
   return FDirect ? PresentDirect(Surface) : PresentRendered(Surface);
 }
 

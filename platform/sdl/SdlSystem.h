@@ -49,6 +49,7 @@ class TSdlSystem : public ISystem, private IPointerProbe {
   void WatchFrame();
   void PlaceClient(const TRect& Client);
   // Presenting through SDL's renderer, or straight into the window's own buffer.
+  bool Show(const TSurface& Surface);
   bool PresentRendered(const TSurface& Surface);
   bool PresentDirect(const TSurface& Surface);
   void DestroyPresentation();
@@ -74,6 +75,11 @@ class TSdlSystem : public ISystem, private IPointerProbe {
   uint32_t FTextureFormat = 0;
   bool FFullScreen = true;
   bool FActive = true;
+  // The drawing surface as last presented (the display's own, until the video closes), and a
+  // copy of the picture it showed, taken when new frames stop being shown: what the window
+  // system asks to be painted again meanwhile is painted from it.
+  const TSurface* FShown = nullptr;
+  TSurface FKept;
   bool FLost = false;
   int32_t FSurfaceWidth = 0;
   int32_t FSurfaceHeight = 0;

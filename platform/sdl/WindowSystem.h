@@ -50,6 +50,11 @@ class TWindowSystem {
   int SetFullScreen(bool On);
   // Whether the window is in full screen (in a page: asked to be).
   bool FullScreen() const;
+  // Whether a new frame is to be shown now, with the game in full screen (FullScreen) and its
+  // window active (Focused) or not. On a desktop a full screen shows nothing new while another
+  // window is active. A page shows every frame wherever the keyboard focus is (the host page
+  // around it, the address bar, another window), and nothing only while it is hidden.
+  bool ShowsFrames(bool FullScreen, bool Focused) const;
   // Whether windows are placed and sized by their program, as on a desktop. A page's canvas
   // is not: it keeps the drawing surface's size and the page shows it whole at any size, so a
   // frame, a placement or a size of the window means nothing there.

@@ -44,6 +44,8 @@ EM_JS(void, PageFullScreen, (int On), {
   if (typeof Module.snezhkiFullScreen == "function") Module.snezhkiFullScreen(!!On);
 });
 
+EM_JS(int, PageHidden, (), { return document.hidden ? 1 : 0; });
+
 EM_JS(int, PageShowError, (const char* Title, const char* Text), {
   if (typeof Module.snezhkiShowError != "function") return 0;
   Module.snezhkiShowError(UTF8ToString(Title), UTF8ToString(Text));
@@ -105,6 +107,10 @@ int TWindowSystem::SetFullScreen(bool On) {
 }
 
 bool TWindowSystem::FullScreen() const { return FNative->FullScreenAsked; }
+
+// Focus that moves to the page around the game, or anywhere else, leaves the picture in view:
+// only a hidden page shows nothing (and the browser would not show it anyway).
+bool TWindowSystem::ShowsFrames(bool, bool) const { return PageHidden() == 0; }
 
 bool TWindowSystem::PlacesWindows() const { return false; }
 

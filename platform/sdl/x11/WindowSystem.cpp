@@ -244,6 +244,8 @@ int TWindowSystem::SetFullScreen(bool On) {
 
 bool TWindowSystem::FullScreen() const { return (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+bool TWindowSystem::ShowsFrames(bool FullScreen, bool Focused) const { return Focused || !FullScreen; }
+
 bool TWindowSystem::PlacesWindows() const { return true; }
 
 bool TWindowSystem::ShowError(const std::string& Title, const std::string& Text, SDL_Window* Owner) const {
