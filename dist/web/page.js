@@ -81,16 +81,31 @@
   function inFullScreen() {
     return !!(document.fullscreenElement || document.webkitFullscreenElement);
   }
+  // Where the browser will not give the page full screen (an iframe of a host page that does
+  // not allow it, a phone that has none, a browser that refuses), the game plays as in a
+  // window, as after the browser's own way out: it hears so as if the player had pressed
+  // Alt+Enter.
+  function refused() {
+    setTimeout(function () {
+      if (fullScreenWanted && !inFullScreen() && Module.calledRun) Module._snezhki_full_screen_left();
+    }, 0);
+  }
   function enterFullScreen() {
     if (inFullScreen()) return;
     var request = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (!request) return;  // a phone that has none: the page fills the screen as it can
+    var enabled = document.fullscreenEnabled || document.webkitFullscreenEnabled;
+    if (!request || !enabled) {
+      refused();
+      return;
+    }
     // No gesture yet: the next one (asking without one only earns a warning).
     if (navigator.userActivation && !navigator.userActivation.isActive) return;
     try {
       var done = request.call(root, { navigationUI: "hide" });
-      if (done && done.catch) done.catch(function () {});  // no gesture yet: the next one
-    } catch (e) {}
+      if (done && done.catch) done.catch(refused);
+    } catch (e) {
+      refused();
+    }
   }
   function leaveFullScreen() {
     if (!inFullScreen()) return;
@@ -104,6 +119,14 @@
     if (fullScreenWanted) enterFullScreen();
   }
   document.addEventListener("pointerdown", onGesture, true);
+  // A press on the game takes the keyboard focus back from wherever it went (the host page
+  // around the game's iframe, the address bar), so that Esc and Alt+Enter reach the game: the
+  // game's own handlers cancel the press, and with it the browser's moving of the focus.
+  canvas.addEventListener("pointerdown", function () {
+    if (document.hasFocus() && document.activeElement === canvas) return;
+    window.focus();
+    canvas.focus({ preventScroll: true });
+  });
   document.addEventListener("keydown", onGesture, true);
   function onFullScreenChange() {
     fit();

@@ -9,10 +9,19 @@ import { PNG } from "pngjs";
 
 export { serveSite } from "../../tools/web/serve.mjs";
 
+// What puppeteer adds to chromium's arguments so that a tab in the background keeps its pace;
+// a browser as players have it throttles a hidden page's timers to once a second.
+export const backgroundThrottlingOff = [
+  "--disable-background-timer-throttling",
+  "--disable-renderer-backgrounding",
+  "--disable-backgrounding-occluded-windows",
+];
+
 // Debian's chromium, headless, with a profile of its own (the page's storage lives there, so
 // Profile may be given to keep it between launches). WebGL without a GPU is SwiftShader, which
-// chromium will only use when asked.
-export async function launch({ Profile, Args = [] } = {}) {
+// chromium will only use when asked. Throttled: a hidden page is throttled as players' browsers
+// do it (puppeteer turns that off).
+export async function launch({ Profile, Args = [], Throttled = false } = {}) {
   const profile = Profile || (await mkdtemp(join(tmpdir(), "snezhki-browser-")));
   const args = [
     "--enable-unsafe-swiftshader",
@@ -30,6 +39,7 @@ export async function launch({ Profile, Args = [] } = {}) {
     headless: true,
     userDataDir: profile,
     args,
+    ignoreDefaultArgs: Throttled ? backgroundThrottlingOff : [],
   });
   return {
     browser,
@@ -61,9 +71,11 @@ export function countFrames() {
   }
 }
 
-// A page that keeps what its console says and every page error.
-export async function openPage(browser, { Width = 800, Height = 600, Touch = false } = {}) {
-  const page = await browser.newPage();
+// A page that keeps what its console says and every page error. In a window of its own with
+// Window, so that it stays in view beside the others (a page behind another tab is hidden,
+// and a hidden page shows no frames).
+export async function openPage(browser, { Width = 800, Height = 600, Touch = false, Window = false } = {}) {
+  const page = await browser.newPage(Window ? { type: "window" } : undefined);
   await page.setViewport({ width: Width, height: Height, hasTouch: Touch, isMobile: Touch });
   const log = [];
   page.on("console", (message) => log.push(`${message.type()}: ${message.text()}`));
@@ -73,6 +85,39 @@ export async function openPage(browser, { Width = 800, Height = 600, Touch = fal
 }
 
 export const sleep = (Ms) => new Promise((done) => setTimeout(done, Ms));
+
+// A frame of another site inside a page (a game portal's iframe, URL its address), to look at
+// as a page is looked at: evaluate, waitForFunction and mouse, and offset(), where the frame
+// stands in the page. It is asked through a DevTools session of its own, without the user
+// gesture that puppeteer's own evaluate grants the frame it touches (which would let the
+// frame take the focus or enter full screen by itself). Not a target of Exclude: after a
+// reload of the page, the frame that has gone.
+export async function frameView(Page, Url, Exclude = []) {
+  const target = await Page.browser().waitForTarget((t) => t.url() === Url && t.type() !== "page" && !Exclude.includes(t), { timeout: 30000 });
+  const session = await target.createCDPSession();
+  const evaluate = async (Function_, ...Args) => {
+    const { result, exceptionDetails } = await session.send("Runtime.evaluate", {
+      expression: `(${Function_})(...${JSON.stringify(Args)})`,
+      returnByValue: true,
+      awaitPromise: true,
+      userGesture: false,
+    });
+    if (exceptionDetails) throw new Error(`in the frame: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+    return result.value;
+  };
+  const waitForFunction = async (Function_, { timeout = 30000, polling = 50 } = {}, ...Args) => {
+    const until = Date.now() + timeout;
+    while (!(await evaluate(Function_, ...Args))) {
+      if (Date.now() > until) throw new Error(`the frame waited ${timeout} ms in vain for ${Function_}`);
+      await sleep(polling);
+    }
+  };
+  const offset = async () => {
+    const box = await (await Page.$(`iframe[src="${Url}"]`)).boundingBox();
+    return { left: box.x, top: box.y };
+  };
+  return { target, evaluate, waitForFunction, offset, mouse: Page.mouse, keyboard: Page.keyboard, page: Page };
+}
 
 // The intervals between the frames presented from the FromMs-th millisecond on, sorted.
 export async function frameIntervals(page, FromMs = 0) {
