@@ -27,7 +27,18 @@
 //      write, and the game plays on;
 //   9. full screen: Alt+Enter leaves it and enters it again, the browser's own way out is
 //      followed by the game, and the frames go on;
-//  10. Esc ends the game, the page says so, and a click starts it again.
+//  10. Esc ends the game, the page says so, and a click starts it again;
+//  11. a game portal: the site under a sub-path, in a cross-origin iframe of a page on another
+//      site that does not allow full screen: the game plays as in a window; a click on the
+//      portal's page and back keeps the frames coming and gives the game the keys (Esc ends
+//      it); a throw scores; the best score survives a reload of the portal's page; offline
+//      after one visit;
+//  12. the same with full screen allowed: a click on the portal's page before the first click
+//      on the game; full screen on that click; after the browser's way out, a click on the
+//      portal's page and back, frames go on and Alt+Enter reaches the game;
+//  13. (beside 11 and 12, in a browser of its own) background throttling on, as players'
+//      browsers have it: the page hidden for 6 s mid-match, the clock runs on (the match ends
+//      60 to 61 s after its click), no burst of frames when it comes back, and frames go on.
 import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
