@@ -332,6 +332,36 @@ void ConvertRGB565ToXRGB8888(const uint8_t* Src, int32_t SrcPitch, uint8_t* Dst,
                Path);
 }
 
+namespace {
+
+// Every RGB565 pixel's RGBA bytes, looked up whole: in WebAssembly, where this serves, that is
+// a third quicker than working the channels out or looking each byte's part up in a table of
+// 256 (256 KiB, made on the first use).
+const std::vector<uint32_t>& RGBAOfEveryPixel() {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> all(65536);
+    for (uint32_t v = 0; v < 65536; ++v) {
+      all[v] = Widen5(v >> 11) | static_cast<uint32_t>(Widen6((v >> 5) & 0x3F)) << 8 |
+               static_cast<uint32_t>(Widen5(v & 0x1F)) << 16 | 0xFF000000u;
+    }
+    return all;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void ConvertRGB565ToRGBA8888(const uint8_t* Src, int32_t SrcPitch, uint8_t* Dst, int32_t DstPitch,
+                             int32_t Width, int32_t Height) {
+  const uint32_t* rgba = RGBAOfEveryPixel().data();
+  for (int32_t y = 0; y < Height; ++y) {
+    const uint8_t* in = Src + static_cast<ptrdiff_t>(y) * SrcPitch;
+    uint8_t* out = Dst + static_cast<ptrdiff_t>(y) * DstPitch;
+    // Little-endian on every system the game builds for: R is the low byte.
+    for (int32_t x = 0; x < Width; ++x) Store32(out + 4 * x, rgba[Load16(in + 2 * x)]);
+  }
+}
+
 void TScaler::Prepare(int32_t SrcWidth, int32_t SrcHeight, int32_t DstWidth, int32_t DstHeight,
                       TScalerPath Path) {
   const bool empty = SrcWidth <= 0 || SrcHeight <= 0 || DstWidth <= 0 || DstHeight <= 0;

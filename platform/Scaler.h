@@ -34,6 +34,11 @@ const char* ScalerPathName(TScalerPath Path);
 void ConvertRGB565ToXRGB8888(const uint8_t* Src, int32_t SrcPitch, uint8_t* Dst, int32_t DstPitch,
                              int32_t Width, int32_t Height, TScalerPath Path = BestScalerPath());
 
+// Width x Height pixels from Src to Dst, 1:1, as the bytes R, G, B, 255 of each pixel (a
+// canvas's ImageData in a browser), widened as above. One path: what is quickest everywhere.
+void ConvertRGB565ToRGBA8888(const uint8_t* Src, int32_t SrcPitch, uint8_t* Dst, int32_t DstPitch,
+                             int32_t Width, int32_t Height);
+
 // Scales whole pictures of one size to another. Prepare works out the weights once per pair of
 // sizes (call it at a change of mode or size); Scale then allocates nothing. Scale keeps
 // scaled rows in the object, so one object serves one Scale at a time, and it reads back rows

@@ -71,12 +71,12 @@ TSdlSystem::~TSdlSystem() {
   SDL_Quit();
 }
 
-uint32_t TSdlSystem::Milliseconds() { return SDL_GetTicks(); }
+uint32_t TSdlSystem::Milliseconds() { return FWindowSystem.Milliseconds(); }
 
 uint64_t TSdlSystem::PerformanceCounter() { return SDL_GetPerformanceCounter(); }
 
 bool TSdlSystem::WaitEvent(TInputEvent& Event, int32_t TimeoutMs) {
-  const uint32_t start = SDL_GetTicks();
+  const uint32_t start = TimeoutMs > 0 ? SDL_GetTicks() : 0;
   SDL_Event e;
   for (;;) {
     if (FWindowSystem.TakeGone()) {
@@ -356,6 +356,16 @@ void TSdlSystem::OpenVideo(const TVideoRequest& Request) {
     FWindowSystem.CoverScreen(screen);
   }
 
+  // A window system that shows the picture itself needs neither SDL's renderer nor the
+  // window's buffer.
+  FItself = FWindowSystem.PresentsItself(Request.Width, Request.Height);
+  if (FItself) {
+    FLost = false;
+    FOpen = true;
+    SetCursorVisible(Request.CursorVisible);
+    return;
+  }
+
   if (FDirect) {
     const SDL_Surface* buffer = SDL_GetWindowSurface(FWindow);
     if (!buffer) throw EDisplayError("Surface cannot be made");
@@ -408,8 +418,9 @@ void TSdlSystem::CloseVideo() {
 }
 
 bool TSdlSystem::RestoreVideo() {
-  // The window's own buffer is never lost; it is painted whole again after an expose.
-  if (FDirect) {
+  // The window's own buffer is never lost; it is painted whole again after an expose. A
+  // window system that shows the picture itself gets it back by itself.
+  if (FItself || FDirect) {
     FLost = false;
     return FOpen;
   }
@@ -433,6 +444,7 @@ bool TSdlSystem::Present(const TSurface& Surface) {
 }
 
 bool TSdlSystem::Show(const TSurface& Surface) {
+  if (FItself) return FWindowSystem.Present(Surface);
   return FDirect ? PresentDirect(Surface) : PresentRendered(Surface);
 }
 

@@ -65,8 +65,10 @@ class TSdlSystem : public ISystem, private IPointerProbe {
   // First, so that it is in place before SDL's video starts.
   TWindowSystem FWindowSystem;
   SDL_Window* FWindow = nullptr;
-  // Without a graphics device the picture goes straight into the window's buffer (see
-  // MakeWindow); otherwise through SDL's renderer.
+  // The window system shows the picture itself (TWindowSystem::PresentsItself); or, without a
+  // graphics device, it goes straight into the window's buffer (see MakeWindow); otherwise
+  // through SDL's renderer.
+  bool FItself = false;
   bool FDirect = false;
   bool FOpen = false;
   TWindowPresenter FPresenter;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Surface.h"
+
 class TWindowSystem {
  public:
   // Before SDL's video starts: hints for SDL's choice of video driver, and handlers that must
@@ -30,6 +32,16 @@ class TWindowSystem {
 
   // The game's window has been made.
   void Attach(SDL_Window* Window);
+  // The millisecond clock the game's timers run on: SDL's on a desktop; in a page the page's
+  // own (performance.now(), in whole milliseconds), so that the page can set a turn of the
+  // loop for the very millisecond a frame is due (platform/web/BrowserLoop.cpp).
+  uint32_t Milliseconds() const;
+  // Whether the window system shows the drawing surface itself, in a way lighter than any of
+  // SDL's, for surfaces of Width x Height: in a page, WebGL takes the RGB565 pixels as they are
+  // and the browser scales them. Asked as the video opens; false where SDL's ways serve.
+  bool PresentsItself(int32_t Width, int32_t Height);
+  // Shows the RGB565 Surface that way; false when it could not this time.
+  bool Present(const TSurface& Surface);
   // Whether SDL's renderer will have a graphics device behind it; without one the backend
   // presents into the window's own buffer itself.
   bool HasGraphicsDevice() const;

@@ -1,7 +1,6 @@
 #include "platform/web/BrowserLoop.h"
 
 #include <emscripten.h>
-#include <emscripten/eventloop.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,19 +40,64 @@ void End() {
   });
 }
 
-void Turn(void*);
+// The page's side of the loop, Module.snezhkiLoop: at(Due) runs the next turn (the exported
+// snezhki_turn) once the page's clock, performance.now(), has reached Due, a whole millisecond
+// of it, which the game's clock counts in a page (TWindowSystem::Milliseconds).
+//
+// A timer of the page takes whole milliseconds from the moment it is set, comes a little late,
+// and one set from a timer comes no sooner than 4 ms. Set at the end of a turn, a timer's
+// fraction of a millisecond wanders from frame to frame, and the intervals between frames with
+// it. So each turn sets a timer for the next one as it starts, as long after its own
+// millisecond as the turn before was set after its own: the frame timer's interval, while
+// frames follow each other. It comes due, that interval and its small lateness after this
+// turn, whatever the turn takes. Where the turn then asks for another time (a tick of the
+// clock, an event, a change of the interval), that timer is taken back and one is set for the
+// nearest whole milliseconds; one that comes early waits out the rest, under half a
+// millisecond, in the turn itself. A turn due at once goes through the page's messages. The
+// functions are made once, so a turn leaves nothing for the page to collect. (The JavaScript
+// is kept from the formatter, which would space it out as C++.)
+// clang-format off
+EM_JS(void, PageLoopMake, (), {
+  var loop = Module.snezhkiLoop = { at: null, due: 0, step: 0, timer: 0, guess: -1 };
+  var messages = new MessageChannel();
+  var turn = function () {
+    loop.timer = 0;
+    while (performance.now() < loop.due) {}
+    var now = Math.floor(performance.now());
+    loop.guess = -1;
+    if (loop.step > 0) {
+      loop.guess = now + loop.step;
+      loop.timer = setTimeout(turn, loop.step);
+    }
+    loop.started = now;
+    Module._snezhki_turn();
+  };
+  messages.port1.onmessage = turn;
+  loop.at = function (due) {
+    loop.step = due - loop.started;
+    if (due === loop.guess && loop.timer) {
+      loop.due = due;
+      return;
+    }
+    if (loop.timer) clearTimeout(loop.timer);
+    loop.timer = 0;
+    loop.due = due;
+    var delay = Math.round(due + 0.3 - performance.now());
+    if (delay <= 0) {
+      messages.port2.postMessage(0);
+      return;
+    }
+    loop.timer = setTimeout(turn, delay);
+  };
+});
+EM_JS(void, PageTurnAt, (uint32_t Due), { Module.snezhkiLoop.at(Due >>> 0); });
+// clang-format on
 
-// A timer of the page fires a millisecond late or so, and a late frame delays every frame
-// after it (the frame timer counts from each frame). So the turn is set a millisecond early,
-// and in the last millisecond the loop looks again at once, through the page's messages,
-// which no browser delays as it does nested timers (to 4 ms), until the frame is due.
+// The next turn, when WaitMs have passed on the game's clock (at once for 0; no more than
+// kIdleLookMs in any case).
 void Schedule(int32_t WaitMs) {
   if (WaitMs < 0 || WaitMs > kIdleLookMs) WaitMs = kIdleLookMs;
-  if (WaitMs <= 1) {
-    emscripten_set_immediate(Turn, nullptr);
-  } else {
-    emscripten_set_timeout(Turn, WaitMs - 1, nullptr);
-  }
+  PageTurnAt(gSystem->Milliseconds() + static_cast<uint32_t>(WaitMs));
 }
 
 // The first showing of the form, then the first turn.
@@ -67,7 +111,7 @@ void Show() {
   Schedule(0);
 }
 
-void Turn(void*) {
+void Turn() {
   if (!gForm) return;
   if (PageHoldsPlay()) {
     gHeld = true;
@@ -90,6 +134,9 @@ void Turn(void*) {
 }
 
 }  // namespace
+
+// The page's turn of the loop has come (PageLoopMake).
+extern "C" EMSCRIPTEN_KEEPALIVE void snezhki_turn() { Turn(); }
 
 // The page has closed its dialog: play goes on where it was held.
 extern "C" EMSCRIPTEN_KEEPALIVE void snezhki_go_on() {
@@ -135,6 +182,7 @@ void RunInBrowser(std::unique_ptr<ISystem> System, std::unique_ptr<TApplication>
   gApplication = std::move(Application);
   gForm = std::move(Form);
   gSaveAgain = std::move(SaveAgain);
+  PageLoopMake();
   // An error box of the form's creation (a best score the rules refuse) comes before the
   // form is shown, as on the desktop.
   if (PageHoldsPlay()) {

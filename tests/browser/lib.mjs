@@ -19,12 +19,13 @@ export const backgroundThrottlingOff = [
 
 // Debian's chromium, headless, with a profile of its own (the page's storage lives there, so
 // Profile may be given to keep it between launches). WebGL without a GPU is SwiftShader, which
-// chromium will only use when asked. Throttled: a hidden page is throttled as players' browsers
+// chromium will only use when asked (SwiftShader); without it the page has no WebGL, as on a
+// player's machine without a GPU. Throttled: a hidden page is throttled as players' browsers
 // do it (puppeteer turns that off).
-export async function launch({ Profile, Args = [], Throttled = false } = {}) {
+export async function launch({ Profile, Args = [], Throttled = false, SwiftShader = true } = {}) {
   const profile = Profile || (await mkdtemp(join(tmpdir(), "snezhki-browser-")));
   const args = [
-    "--enable-unsafe-swiftshader",
+    ...(SwiftShader ? ["--enable-unsafe-swiftshader"] : []),
     // This machine's network is closed: chromium's own connections would only be refused.
     "--disable-background-networking",
     "--disable-component-update",
@@ -53,7 +54,9 @@ export async function launch({ Profile, Args = [], Throttled = false } = {}) {
 
 // Runs in the page before its own scripts: every frame the game presents is one upload of its
 // picture (putImageData into a 2D canvas, texSubImage2D into WebGL), timed and counted in
-// window.snezhkiFrames.
+// window.snezhkiFrames. Of a WebGL upload of RGB565 pixels, the last one's source is kept in
+// window.snezhkiUpload: a view of the program's memory, which holds that picture until the
+// game draws the next frame.
 export function countFrames() {
   window.snezhkiFrames = [];
   const note = () => window.snezhkiFrames.push(performance.now());
@@ -66,6 +69,9 @@ export function countFrames() {
     const upload = proto.texSubImage2D;
     proto.texSubImage2D = function (...args) {
       note();
+      if (args.length === 9 && args[7] === this.UNSIGNED_SHORT_5_6_5) {
+        window.snezhkiUpload = { width: args[4], height: args[5], pixels: args[8] };
+      }
       return upload.apply(this, args);
     };
   }
@@ -175,15 +181,26 @@ export function readBmp(Bytes) {
   return { width, height: Math.abs(height), data };
 }
 
-// The game's own 800 x 600 pixels as the page last presented them: read from the canvas
-// where it is a 2D canvas (SDL's drawing without a graphics device, as in headless chromium);
-// null where WebGL draws (its buffer is gone once presented).
+// The game's own 800 x 600 pixels as the page last presented them, 4 bytes a pixel: the last
+// RGB565 upload into WebGL, widened as the frame tool's pictures are (the top bits repeated
+// below), or, where the canvas is a 2D one (a browser without WebGL), the canvas's pixels.
+// Null when neither can be had.
 export async function gamePixels(page) {
   const pixels = await page.evaluate(() => {
     const canvas = document.getElementById("canvas");
-    const context = canvas.getContext("2d");
-    if (!context) return null;
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let data;
+    const upload = window.snezhkiUpload;
+    if (upload) {
+      data = new Uint8Array(upload.width * upload.height * 4);
+      for (let i = 0; i < upload.width * upload.height; ++i) {
+        const v = upload.pixels[i], r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+        data.set([(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2), 255], i * 4);
+      }
+    } else {
+      const context = canvas.getContext("2d");
+      if (!context) return null;
+      data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    }
     let text = "";
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <string>
@@ -162,6 +163,25 @@ TEST(ScalerTest, WideningIsExactForEveryValueOnEveryPath) {
     EXPECT_EQ(wrong, 0) << Name(path);
     EXPECT_EQ(t.TouchedOutside(), 0) << Name(path);
   }
+}
+
+// A canvas's bytes: R, G, B in that order, then an opaque alpha; nothing beside the rectangle.
+TEST(ScalerTest, RGBAConversionIsTheWideningInACanvassByteOrder) {
+  const TSource every = EveryValue();
+  TTarget t(256, 256);
+  ConvertRGB565ToRGBA8888(every.Bits.data(), every.Pitch, t.Origin(), t.Pitch, 256, 256);
+  int32_t wrong = 0;
+  for (int32_t v = 0; v < 65536; ++v) {
+    const uint32_t xrgb = Widened(static_cast<uint16_t>(v));
+    const uint8_t* at = t.Bits.data() + t.Offset(v % 256, v / 256);
+    const std::array<uint8_t, 4> want{static_cast<uint8_t>(xrgb >> 16), static_cast<uint8_t>(xrgb >> 8),
+                                      static_cast<uint8_t>(xrgb), 255};
+    if (!std::equal(want.begin(), want.end(), at) && ++wrong <= 5)
+      ADD_FAILURE() << "0x" << std::hex << v << " became " << int{at[0]} << " " << int{at[1]} << " "
+                    << int{at[2]} << " " << int{at[3]};
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(t.TouchedOutside(), 0);
 }
 
 TEST(ScalerTest, SameSizeIsTheConversion) {

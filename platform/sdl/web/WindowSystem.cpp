@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/sdl/web/PagePicture.h"
+
 // In a browser SDL draws into the page's canvas, which nothing below SDL can destroy and
 // whose pointer positions SDL already gives in canvas pixels, whatever size the page shows
 // the canvas at. The canvas is not a desktop window: it keeps the drawing surface's size, and
@@ -11,6 +13,7 @@
 
 struct TWindowSystem::TNative {
   bool FullScreenAsked = false;
+  TPagePicture Picture;
 };
 
 namespace {
@@ -18,33 +21,17 @@ namespace {
 // Whether the game's canvas is asked to be in full screen, for the page's calls.
 const bool* gFullScreenAsked = nullptr;
 
-// Whether WebGL draws on a graphics device rather than in software: Chromium without a GPU
-// (headless, or a blocked driver) gives SwiftShader, where uploading each frame into a WebGL
-// texture costs several times the whole frame of a 2D canvas. (The JavaScript bodies below are
-// kept from the formatter, which would space them out as C++.)
+// (The JavaScript bodies below are kept from the formatter, which would space them out as C++.)
 // clang-format off
-EM_JS(int, WebGLHasGraphicsDevice, (), {
-  try {
-    var gl = document.createElement("canvas").getContext("webgl");
-    if (!gl) return 0;
-    var info = gl.getExtension("WEBGL_debug_renderer_info");
-    var renderer = String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
-    var lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
-    var software = ["swiftshader", "llvmpipe", "softpipe", "software"].some(function(name) {
-      return renderer.toLowerCase().indexOf(name) >= 0;
-    });
-    return software ? 0 : 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
 EM_JS(void, PageFullScreen, (int On), {
   if (typeof Module.snezhkiFullScreen == "function") Module.snezhkiFullScreen(!!On);
 });
 
 EM_JS(int, PageHidden, (), { return document.hidden ? 1 : 0; });
+
+// Whole milliseconds, which come to the program as an integer: a fraction would be a number
+// the page has to collect afterwards, several times a turn.
+EM_JS(uint32_t, PageMilliseconds, (), { return Math.floor(performance.now()) >>> 0; });
 
 EM_JS(int, PageShowError, (const char* Title, const char* Text), {
   if (typeof Module.snezhkiShowError != "function") return 0;
@@ -80,7 +67,14 @@ void TWindowSystem::Attach(SDL_Window* Window) {
   gFullScreenAsked = &FNative->FullScreenAsked;
 }
 
-bool TWindowSystem::HasGraphicsDevice() const { return WebGLHasGraphicsDevice() != 0; }
+bool TWindowSystem::PresentsItself(int32_t Width, int32_t Height) {
+  return FNative->Picture.Open(Width, Height);
+}
+
+bool TWindowSystem::Present(const TSurface& Surface) { return FNative->Picture.Show(Surface); }
+
+// Asked only where the page cannot show the picture itself, which has no canvas then either.
+bool TWindowSystem::HasGraphicsDevice() const { return false; }
 
 void TWindowSystem::SetTitle(const std::string&) {}
 
@@ -107,6 +101,8 @@ int TWindowSystem::SetFullScreen(bool On) {
 }
 
 bool TWindowSystem::FullScreen() const { return FNative->FullScreenAsked; }
+
+uint32_t TWindowSystem::Milliseconds() const { return PageMilliseconds(); }
 
 // Focus that moves to the page around the game, or anywhere else, leaves the picture in view:
 // only a hidden page shows nothing (and the browser would not show it anyway).

@@ -44,7 +44,14 @@ int TWindowSystem::SetFullScreen(bool On) {
 
 bool TWindowSystem::FullScreen() const { return (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+uint32_t TWindowSystem::Milliseconds() const { return SDL_GetTicks(); }
+
 bool TWindowSystem::ShowsFrames(bool FullScreen, bool Focused) const { return Focused || !FullScreen; }
+
+// SDL's renderer or the window's own buffer shows the picture.
+bool TWindowSystem::PresentsItself(int32_t, int32_t) { return false; }
+
+bool TWindowSystem::Present(const TSurface&) { return false; }
 
 bool TWindowSystem::PlacesWindows() const { return true; }
 
