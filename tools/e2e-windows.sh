@@ -2,11 +2,13 @@
 # End-to-end test of the Windows build as a Windows player meets it: installed, played and
 # removed under wine, on a virtual X screen.
 #
-#   tools/e2e-windows.sh [Windows build folder]      (default: build-windows)
+#   tools/e2e-windows.sh [Windows build folder] [installer folder]
+#                        (defaults: build-windows, and the build folder itself)
 #
-# Takes what tools/windows.sh leaves in the build folder: the installer
-# (snezhki-<version>-win64.exe) and boxtext.exe (tools/windows/boxtext.cpp), which reads the
-# text of a message box. On an Xvfb screen of 1280 x 1024 with openbox, in a fresh wine prefix:
+# Takes the installer (snezhki-<version>-win64.exe) from the installer folder, where
+# tools/windows.sh or a release (tools/release.sh) leaves one, and from the build folder that
+# tools/windows.sh leaves boxtext.exe (tools/windows/boxtext.cpp), which reads the text of a
+# message box. On an Xvfb screen of 1280 x 1024 with openbox, in a fresh wine prefix:
 #   1. the installer, run silently (/S), installs the program with its font and uninstaller,
 #      the Start-menu shortcut and the entry in "Apps" (the uninstall key: name, version,
 #      publisher, icon);
@@ -32,11 +34,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/xscreen.sh
 . "$root/tools/xscreen.sh"
 build=$(realpath "${1:-$root/build-windows}")
+installer_folder=$(realpath "${2:-$build}")
 shopt -s nullglob
-installers=("$build"/snezhki-*-win64.exe)
+installers=("$installer_folder"/snezhki-*-win64.exe)
 shopt -u nullglob
 [ ${#installers[@]} -eq 1 ] ||
-  { echo "e2e-windows: expected one installer snezhki-*-win64.exe in $build (tools/windows.sh makes it)"; exit 1; }
+  { echo "e2e-windows: expected one installer snezhki-*-win64.exe in $installer_folder (tools/windows.sh makes it)"; exit 1; }
 installer=${installers[0]}
 version=$(basename "$installer" -win64.exe)
 version=${version#snezhki-}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program as a player meets it, on a virtual X screen.
 #
-#   tools/e2e.sh [executable] [output folder] [Windows build folder]
-#                         (defaults: build/shell/snezhki, build/e2e, and no Windows part)
+#   tools/e2e.sh [executable] [output folder] [Windows build folder] [installer folder]
+#         (defaults: build/shell/snezhki, build/e2e, no Windows part, and the Windows build
+#         folder)
 #
 # Starts Xvfb at 800 x 600 (so screen pixels are the game's own pixels) with the openbox
 # window manager (full screen needs one), runs the game with a fresh XDG_DATA_HOME and
@@ -26,8 +27,9 @@
 #      whole picture in an 800 x 600 window, Alt+Enter again full screen, Esc ends with 0.
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
 # Takes about two minutes, most of it the one real minute of a match.
-# Given a Windows build folder with its installer (tools/windows.sh), it then runs the Windows
-# part, tools/e2e-windows.sh: the installer, the game and the uninstaller under wine.
+# Given a Windows build folder (tools/windows.sh), it then runs the Windows part,
+# tools/e2e-windows.sh: the installer, the game and the uninstaller under wine; the installer
+# from the build folder, or from the installer folder given (a release's).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -376,5 +378,5 @@ log "passed"
 if [ -n "${3:-}" ]; then
   cleanup
   trap - EXIT
-  "$root/tools/e2e-windows.sh" "$3"
+  "$root/tools/e2e-windows.sh" "$3" "${4:-$3}"
 fi
