@@ -7,7 +7,8 @@
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
 #   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
 #            clang and clang-format, the virtual screen of the end-to-end run, the package
-#            validators, and chromium for the web's end-to-end run
+#            validators, chromium for the web's end-to-end run, and faketime, diffoscope and
+#            unzip for comparing two releases (tools/check-release.sh) and opening one
 #   windows  what building the game needs, wine to run the Windows build's tests, and
 #            makensis for its installer (tools/windows.sh; the cross compilers come with
 #            tools/windows-deps.sh)
@@ -29,7 +30,8 @@ case "$what" in
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                  clang libclang-rt-14-dev clang-format
                  xvfb openbox xdotool imagemagick x11-utils xfonts-base time bc
-                 lintian desktop-file-utils appstream chromium)
+                 lintian desktop-file-utils appstream chromium
+                 faketime diffoscope-minimal unzip)
     fi
     ;;
   windows) packages+=(wine wine64 nsis) ;;
