@@ -96,11 +96,15 @@ with tarfile.open(fileobj=sys.stdin.buffer, mode="r|") as given, \
         made.addfile(member, given.extractfile(member) if member.isfile() else None)
 ' "$1"
 }
+# git's own defaults, whatever the caller's configuration says: the modes 664 and 775, and
+# the files as they are committed, without line ends of another system.
+archive=(git -c tar.umask=0002 -c core.autocrlf=false -c core.eol=lf archive --format=tar
+         --prefix="$name/" "$commit")
+unset GZIP
 if [ "$SOURCE_DATE_EPOCH" = "$commit_time" ]; then
-  git archive --format=tar --prefix="$name/" "$commit" | gzip -9 -n >"$tarball"
+  "${archive[@]}" | gzip -9 -n >"$tarball"
 else
-  git archive --format=tar --prefix="$name/" "$commit" | retime_tar "$SOURCE_DATE_EPOCH" |
-    gzip -9 -n >"$tarball"
+  "${archive[@]}" | retime_tar "$SOURCE_DATE_EPOCH" | gzip -9 -n >"$tarball"
 fi
 tar -xzf "$tarball" -C "$work"
 src=$work/$name
