@@ -2,7 +2,7 @@
 # Proves the release reproducible: makes it twice with tools/release.sh, at the same time, and
 # passes only when every file of the two is the same, byte for byte.
 #
-#   tools/check-release.sh [OUT]      (default: build-release)
+#   tools/check-release.sh [OUT]      (default: build-release, in the work tree)
 #
 # The two releases, OUT/first and OUT/second, are made of the work tree as it is: HEAD where
 # nothing has changed, else a commit of the work tree, HEAD's child, that names no branch (the
@@ -24,14 +24,13 @@
 # OUT/first.log and OUT/second.log. Needs faketime and diffoscope (tools/deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/build-release}")
 cd "$root"
-out=${1:-build-release}
 say() { echo "check-release: $*" >&2; }
 for tool in faketime diffoscope git; do
   command -v "$tool" >/dev/null || { say "$tool is missing (tools/deps.sh test installs it)"; exit 1; }
 done
 mkdir -p "$out"
-out=$(cd "$out" && pwd)
 rm -rf "$out/first" "$out/second" "$out/first.log" "$out/second.log"
 base=$(mktemp -d "${TMPDIR:-/tmp}/snezhki-check-release.XXXXXX")
 pids=()

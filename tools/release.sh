@@ -2,7 +2,7 @@
 # Builds a release of the checked-out commit: every artifact, named by its version, with their
 # checksums.
 #
-#   tools/release.sh [OUT]      (default: release)
+#   tools/release.sh [OUT]      (default: release, in the work tree)
 #
 # Writes into OUT:
 #   snezhki_<version>_amd64.deb      the Debian package (docs/packaging.md)
@@ -29,8 +29,8 @@
 # The time of each step goes to standard error; the last lines name the commit and each file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/release}")
 cd "$root"
-out=${1:-release}
 jobs=${JOBS:-$(nproc)}
 # shellcheck source=tools/steps.sh
 . "$root/tools/steps.sh"
@@ -59,7 +59,6 @@ tools/deps.sh release
 step "installing the packages"
 
 mkdir -p "$out"
-out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/snezhki-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 logs=$work/logs
