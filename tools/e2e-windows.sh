@@ -25,7 +25,9 @@
 #      (c:\program files\Kivro\snow.bmp), the score line shows a best score of 250 and the
 #      new file holds "250"; the old file is left as it was;
 #   9. the uninstaller, run silently, removes the program folder, the shortcut and the entry,
-#      and leaves the best score.
+#      and leaves the best score;
+#  10. where the installer folder also has the zip (snezhki-<version>-win64.zip), it is
+#      unpacked into a folder of its own, and the program in it plays: the title, a match, Esc.
 # Each step leaves its screenshots in <build folder>/e2e; a failure says what was not so and
 # names them. Takes about a minute, most of it making the wine prefix.
 set -euo pipefail
@@ -45,7 +47,7 @@ version=$(basename "$installer" -win64.exe)
 version=${version#snezhki-}
 boxtext=$build/tools/boxtext.exe
 [ -f "$boxtext" ] || { echo "e2e-windows: no $boxtext (tools/windows.sh builds it)"; exit 1; }
-for tool in wine wineserver Xvfb openbox xdotool xwininfo xprop import convert compare iconv strings; do
+for tool in wine wineserver Xvfb openbox xdotool xwininfo xprop import convert compare iconv strings unzip; do
   command -v "$tool" >/dev/null || { echo "e2e-windows: $tool is missing (tools/deps.sh test installs it)"; exit 1; }
 done
 
@@ -312,6 +314,23 @@ for _ in $(seq 100); do gone && break; sleep 0.2; done
 [ "$(cat "$kivro/snow.bmp" 2>&1)" = 250 ] || fail "the best score did not stay: '$(cat "$kivro/snow.bmp" 2>&1)'"
 apps_list uninstalled-apps
 log "uninstalled silently: no folder, shortcut or entry left; the best score stays ($out/uninstalled-apps.png)"
+
+# --- 10. The zip, unpacked anywhere -----------------------------------------------------------
+
+zip=$installer_folder/snezhki-$version-win64.zip
+if [ -f "$zip" ]; then
+  mkdir -p "$drive_c/Games"
+  unzip -q "$zip" -d "$drive_c/Games"
+  for file in snezhki.exe DejaVuSans.ttf notice.txt licenses/libsdl2/LICENSE.txt; do
+    [ -f "$drive_c/Games/snezhki-$version-win64/$file" ] || fail "the zip has no $file: $(unzip -l "$zip")"
+  done
+  target="C:\\Games\\snezhki-$version-win64\\snezhki.exe"
+  start_game zip
+  wait_for 20 has_game_window || fail "no window from the zip's snezhki.exe"
+  title_then_match zip "from the zip's snezhki.exe"
+  quit_game
+  log "the zip's snezhki.exe, unpacked into C:\\Games, plays ($out/zip-match.png)"
+fi
 
 passed=1
 log "passed"
