@@ -6,8 +6,10 @@
 #
 # The two releases, OUT/first and OUT/second, are made of the work tree as it is: HEAD where
 # nothing has changed, else a commit of the work tree, HEAD's child, that names no branch (the
-# repository keeps it as a loose object until git gc). Each run has a clone of its own in a
-# temporary folder, and its own build folders; they share nothing but the libraries' caches.
+# repository keeps it as a loose object until git gc); of a tree without a repository (the
+# release's source, unpacked), a commit in a repository of its own. Each run has a clone of
+# its own in a temporary folder, and its own build folders; they share nothing but the
+# libraries' caches.
 # They differ in every way a build's surroundings can:
 #
 #                      first               second
@@ -45,17 +47,35 @@ trap cleanup EXIT
 # --- What to release ---------------------------------------------------------------------
 # The work tree, untracked files included (but for those git ignores), through an index of
 # our own; the commit takes HEAD's authors and times, so the same work tree makes the same one.
-commit=$(git rev-parse HEAD)
-index=$base/index
-cp "$(git rev-parse --git-path index)" "$index"
-GIT_INDEX_FILE=$index git add -A
-tree=$(GIT_INDEX_FILE=$index git write-tree)
-if [ "$tree" != "$(git rev-parse 'HEAD^{tree}')" ]; then
-  commit=$(GIT_AUTHOR_NAME=$(git log -1 --format=%an) GIT_AUTHOR_EMAIL=$(git log -1 --format=%ae) \
-           GIT_AUTHOR_DATE=$(git log -1 --format=%aD) GIT_COMMITTER_NAME=$(git log -1 --format=%cn) \
-           GIT_COMMITTER_EMAIL=$(git log -1 --format=%ce) GIT_COMMITTER_DATE=$(git log -1 --format=%cD) \
-           git commit-tree "$tree" -p HEAD -m "The work tree of $(git rev-parse --short HEAD), not committed")
-  say "the work tree has changes: releasing them as commit $commit, HEAD's child"
+repository=$root
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  commit=$(git rev-parse HEAD)
+  index=$base/index
+  cp "$(git rev-parse --git-path index)" "$index"
+  GIT_INDEX_FILE=$index git add -A
+  tree=$(GIT_INDEX_FILE=$index git write-tree)
+  if [ "$tree" != "$(git rev-parse 'HEAD^{tree}')" ]; then
+    commit=$(GIT_AUTHOR_NAME=$(git log -1 --format=%an) GIT_AUTHOR_EMAIL=$(git log -1 --format=%ae) \
+             GIT_AUTHOR_DATE=$(git log -1 --format=%aD) GIT_COMMITTER_NAME=$(git log -1 --format=%cn) \
+             GIT_COMMITTER_EMAIL=$(git log -1 --format=%ce) GIT_COMMITTER_DATE=$(git log -1 --format=%cD) \
+             git commit-tree "$tree" -p HEAD -m "The work tree of $(git rev-parse --short HEAD), not committed")
+    say "the work tree has changes: releasing them as commit $commit, HEAD's child"
+  fi
+else
+  # A tree without its repository, such as the release's source unpacked: a repository of its
+  # own in the temporary folder, the tree its one commit, at the time its files bear (the
+  # commit's, in the release's tarball).
+  repository=$base/repository
+  when=@${SOURCE_DATE_EPOCH:-$(stat -c %Y CMakeLists.txt)}
+  git init -q "$repository"
+  export GIT_DIR=$repository/.git GIT_WORK_TREE=$root
+  git add -A
+  commit=$(GIT_AUTHOR_NAME=snezhki GIT_AUTHOR_EMAIL=snezhki@localhost GIT_AUTHOR_DATE=$when \
+           GIT_COMMITTER_NAME=snezhki GIT_COMMITTER_EMAIL=snezhki@localhost GIT_COMMITTER_DATE=$when \
+           git commit-tree "$(git write-tree)" -m "The tree in $root")
+  git update-ref HEAD "$commit"
+  unset GIT_DIR GIT_WORK_TREE
+  say "no repository here: releasing the tree as commit $commit of a repository of its own"
 fi
 
 # --- The second run's locale -------------------------------------------------------------
@@ -85,7 +105,7 @@ run() {
   local name=$1 checkout=$2 tmp=$3 mask=$4 zone=$5 locale=$6 jobs=$7
   shift 7
   mkdir -p "$tmp" "$(dirname "$checkout")"
-  git clone -q --shared --no-checkout "$root" "$checkout"
+  git clone -q --shared --no-checkout "$repository" "$checkout"
   git -C "$checkout" checkout -q --detach "$commit"
   (
     umask "$mask"
