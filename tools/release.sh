@@ -37,6 +37,8 @@ jobs=${JOBS:-$(nproc)}
 steps_begin release
 say() { echo "release: $*" >&2; }
 
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+  { say "$root is no git work tree: a release is made of a commit"; exit 1; }
 changes=$(git status --porcelain)
 if [ -n "$changes" ]; then
   say "the work tree has changes that are not committed; commit them, or stash them:"
