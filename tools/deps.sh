@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, only those that are missing.
 #
-#   tools/deps.sh [build|package|test|windows|web]
+#   tools/deps.sh [build|package|test|windows|web|release]
 #
 #   build    what building and playing the game needs (the run command, tools/play.sh)
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
 #   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
 #            clang and clang-format, the virtual screen of the end-to-end run, the package
-#            validators, and chromium for the web's end-to-end run
+#            validators, chromium for the web's end-to-end run, and faketime, diffoscope and
+#            unzip for comparing two releases (tools/check-release.sh) and opening one
 #   windows  what building the game needs, wine to run the Windows build's tests, and
 #            makensis for its installer (tools/windows.sh; the cross compilers come with
 #            tools/windows-deps.sh)
 #   web      what building the game needs, Debian's emscripten with node to run the web
 #            build's tests, and fontTools for the page's face (tools/web.sh)
+#   release  what making a release needs (tools/release.sh): the package's, makensis for the
+#            Windows installer, emscripten and fontTools for the site, Python for the
+#            archives (the cross compilers come with tools/windows-deps.sh)
 set -euo pipefail
 what=${1:-build}
 
@@ -26,12 +30,14 @@ case "$what" in
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                  clang libclang-rt-14-dev clang-format
                  xvfb openbox xdotool imagemagick x11-utils x11-apps xfonts-base time bc
-                 lintian desktop-file-utils appstream chromium)
+                 lintian desktop-file-utils appstream chromium
+                 faketime diffoscope-minimal unzip)
     fi
     ;;
   windows) packages+=(wine wine64 nsis) ;;
   web) packages+=(emscripten python3-fonttools) ;;
-  *) echo "usage: tools/deps.sh [build|package|test|windows|web]" >&2; exit 2 ;;
+  release) packages+=(dpkg-dev file nsis emscripten python3-fonttools python3 git) ;;
+  *) echo "usage: tools/deps.sh [build|package|test|windows|web|release]" >&2; exit 2 ;;
 esac
 
 # The web's end-to-end run takes its driver from npm. NodeSource's node brings its own npm,

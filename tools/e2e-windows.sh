@@ -2,11 +2,13 @@
 # End-to-end test of the Windows build as a Windows player meets it: installed, played and
 # removed under wine, on a virtual X screen.
 #
-#   tools/e2e-windows.sh [Windows build folder]      (default: build-windows)
+#   tools/e2e-windows.sh [Windows build folder] [installer folder]
+#                        (defaults: build-windows, and the build folder itself)
 #
-# Takes what tools/windows.sh leaves in the build folder: the installer
-# (snezhki-<version>-win64.exe) and boxtext.exe (tools/windows/boxtext.cpp), which reads the
-# text of a message box. On an Xvfb screen of 1280 x 1024 with openbox, in a fresh wine prefix:
+# Takes the installer (snezhki-<version>-win64.exe) from the installer folder, where
+# tools/windows.sh or a release (tools/release.sh) leaves one, and from the build folder that
+# tools/windows.sh leaves boxtext.exe (tools/windows/boxtext.cpp), which reads the text of a
+# message box. On an Xvfb screen of 1280 x 1024 with openbox, in a fresh wine prefix:
 #   1. the installer, run silently (/S), installs the program with its font and uninstaller,
 #      the Start-menu shortcut and the entry in "Apps" (the uninstall key: name, version,
 #      publisher, icon);
@@ -23,7 +25,9 @@
 #      (c:\program files\Kivro\snow.bmp), the score line shows a best score of 250 and the
 #      new file holds "250"; the old file is left as it was;
 #   9. the uninstaller, run silently, removes the program folder, the shortcut and the entry,
-#      and leaves the best score.
+#      and leaves the best score;
+#  10. where the installer folder also has the zip (snezhki-<version>-win64.zip), it is
+#      unpacked into a folder of its own, and the program in it plays: the title, a match, Esc.
 # Each step leaves its screenshots in <build folder>/e2e; a failure says what was not so and
 # names them. Takes about a minute, most of it making the wine prefix.
 set -euo pipefail
@@ -32,17 +36,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/xscreen.sh
 . "$root/tools/xscreen.sh"
 build=$(realpath "${1:-$root/build-windows}")
+installer_folder=$(realpath "${2:-$build}")
 shopt -s nullglob
-installers=("$build"/snezhki-*-win64.exe)
+installers=("$installer_folder"/snezhki-*-win64.exe)
 shopt -u nullglob
 [ ${#installers[@]} -eq 1 ] ||
-  { echo "e2e-windows: expected one installer snezhki-*-win64.exe in $build (tools/windows.sh makes it)"; exit 1; }
+  { echo "e2e-windows: expected one installer snezhki-*-win64.exe in $installer_folder (tools/windows.sh makes it)"; exit 1; }
 installer=${installers[0]}
 version=$(basename "$installer" -win64.exe)
 version=${version#snezhki-}
 boxtext=$build/tools/boxtext.exe
 [ -f "$boxtext" ] || { echo "e2e-windows: no $boxtext (tools/windows.sh builds it)"; exit 1; }
-for tool in wine wineserver Xvfb openbox xdotool xwininfo xprop import convert compare iconv strings; do
+for tool in wine wineserver Xvfb openbox xdotool xwininfo xprop import convert compare iconv strings unzip; do
   command -v "$tool" >/dev/null || { echo "e2e-windows: $tool is missing (tools/deps.sh test installs it)"; exit 1; }
 done
 
@@ -309,6 +314,23 @@ for _ in $(seq 100); do gone && break; sleep 0.2; done
 [ "$(cat "$kivro/snow.bmp" 2>&1)" = 250 ] || fail "the best score did not stay: '$(cat "$kivro/snow.bmp" 2>&1)'"
 apps_list uninstalled-apps
 log "uninstalled silently: no folder, shortcut or entry left; the best score stays ($out/uninstalled-apps.png)"
+
+# --- 10. The zip, unpacked anywhere -----------------------------------------------------------
+
+zip=$installer_folder/snezhki-$version-win64.zip
+if [ -f "$zip" ]; then
+  mkdir -p "$drive_c/Games"
+  unzip -q "$zip" -d "$drive_c/Games"
+  for file in snezhki.exe DejaVuSans.ttf notice.txt licenses/libsdl2/LICENSE.txt; do
+    [ -f "$drive_c/Games/snezhki-$version-win64/$file" ] || fail "the zip has no $file: $(unzip -l "$zip")"
+  done
+  target="C:\\Games\\snezhki-$version-win64\\snezhki.exe"
+  start_game zip
+  wait_for 20 has_game_window || fail "no window from the zip's snezhki.exe"
+  title_then_match zip "from the zip's snezhki.exe"
+  quit_game
+  log "the zip's snezhki.exe, unpacked into C:\\Games, plays ($out/zip-match.png)"
+fi
 
 passed=1
 log "passed"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program as a player meets it, on a virtual X screen.
 #
-#   tools/e2e.sh [executable] [output folder] [Windows build folder] [sanitizer build's executable]
-#       (defaults: build/shell/snezhki, build/e2e, no Windows part, no sanitizer build's run)
+#   tools/e2e.sh [executable] [output folder] [Windows build folder] [installer folder]
+#                [sanitizer build's executable]
+#         (defaults: build/shell/snezhki, build/e2e, no Windows part, the Windows build folder,
+#         no run of the sanitizer build; an empty argument takes the default)
 #
 # Starts Xvfb at 800 x 600 (so screen pixels are the game's own pixels) with the openbox
 # window manager (full screen needs one), runs the game with a fresh XDG_DATA_HOME and
@@ -32,8 +34,9 @@
 #      UndefinedBehaviorSanitizer.
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
 # Takes about two minutes, most of it the one real minute of a match.
-# Given a Windows build folder with its installer (tools/windows.sh), it then runs the Windows
-# part, tools/e2e-windows.sh: the installer, the game and the uninstaller under wine.
+# Given a Windows build folder (tools/windows.sh), it then runs the Windows part,
+# tools/e2e-windows.sh: the installer, the game and the uninstaller under wine; the installer
+# from the build folder, or from the installer folder given (a release's).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,7 +45,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 exe=${1:-$root/build/shell/snezhki}
 [ -x "$exe" ] || { echo "e2e: no program at $exe (build it first)"; exit 1; }
 exe=$(realpath "$exe")
-sanitized=${4:-}
+sanitized=${5:-}
 if [ -n "$sanitized" ]; then
   [ -x "$sanitized" ] || { echo "e2e: no sanitizer build's program at $sanitized"; exit 1; }
   sanitized=$(realpath "$sanitized")
@@ -459,5 +462,5 @@ log "passed"
 if [ -n "${3:-}" ]; then
   cleanup
   trap - EXIT
-  "$root/tools/e2e-windows.sh" "$3"
+  "$root/tools/e2e-windows.sh" "$3" "${4:-$3}"
 fi

@@ -5,16 +5,21 @@
 #      late warnings come), and every test; the tests about permission bits once more as an
 #      unprivileged user (tools/run-unprivileged.sh);
 #   2. the tests once more with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the game alone as the run command and a packager build it, with no test package in
-#      reach: with clang in Release, and with gcc in Release, which also makes the Debian
-#      package and puts it through the validators (tools/check-package.sh);
+#   3. the game alone as the run command builds it, with no test package in reach, with clang
+#      in Release;
 #   4. the Windows build, cross-built with mingw-w64, every Windows test under wine, and the
 #      installer and zip (tools/windows.sh);
 #   5. the web build with emscripten, every web test under node, and the site (tools/web.sh);
-#   6. the real program on a virtual screen (tools/e2e.sh), then the Windows one under wine,
-#      installed, played and removed (tools/e2e-windows.sh);
-#   7. the web page in Debian's chromium (tools/e2e-web.sh);
-#   8. each fuzz target for a few seconds (fuzz/run.sh).
+#   6. the release (tools/release.sh) twice, from two clones of the work tree that differ in
+#      their folders, the time, the time zone, the umask, the locale and the number of jobs,
+#      every file the same in both (tools/check-release.sh); its Debian package, which gcc
+#      builds in Release as a packager does, the game alone with no test package in reach, put
+#      through the validators (tools/check-package.sh);
+#   7. the release's Linux program, from its package, on a virtual screen (tools/e2e.sh), and a
+#      short stretch of the sanitizer build's; then the release's Windows one under wine,
+#      installed by its installer, played and removed (tools/e2e-windows.sh);
+#   8. the release's site in Debian's chromium (tools/e2e-web.sh);
+#   9. each fuzz target for a few seconds (fuzz/run.sh).
 # Every build here stops at the first warning (SNEZHKI_WERROR). Each stage's time goes to
 # standard error, and all of them again at the end.
 set -euo pipefail
@@ -63,12 +68,7 @@ stage_done "2. sanitizers: build and every test"
 cmake -S . -B build-clang "${ours[@]}" "${no_test_packages[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-clang -j "$jobs"
-cmake -S . -B build-release "${ours[@]}" "${no_test_packages[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j "$jobs"
-rm -f build-release/snezhki_*.deb
-(cd build-release && cpack -G DEB)
-tools/check-package.sh build-release/snezhki_*_amd64.deb
-stage_done "3. clang and gcc Release, the Debian package"
+stage_done "3. clang Release"
 
 tools/windows.sh build-windows
 stage_done "4. Windows: libraries, build, tests, packages"
@@ -76,14 +76,25 @@ stage_done "4. Windows: libraries, build, tests, packages"
 tools/web.sh build-web
 stage_done "5. web: libraries, build, tests under node"
 
-tools/e2e.sh build/shell/snezhki build/e2e build-windows build-asan/shell/snezhki
-stage_done "6. end-to-end: X11 and wine"
+# The end-to-end runs take the release's own files: the program from its package, the
+# installer, and the site from its zip.
+tools/check-release.sh build-release
+release=build-release/first
+tools/check-package.sh "$release"/snezhki_*_amd64.deb
+rm -rf build-release/package build-release/site
+dpkg-deb -x "$release"/snezhki_*_amd64.deb build-release/package
+mkdir build-release/site
+unzip -q "$release"/snezhki-*-web.zip -d build-release/site
+stage_done "6. the release twice, compared; its package"
 
-tools/e2e-web.sh build-web/site build/tools/frames build-web/e2e
-stage_done "7. end-to-end: the page in chromium"
+tools/e2e.sh build-release/package/usr/games/snezhki build/e2e build-windows "$release" build-asan/shell/snezhki
+stage_done "7. end-to-end: X11 and wine"
+
+tools/e2e-web.sh build-release/site build/tools/frames build-web/e2e
+stage_done "8. end-to-end: the page in chromium"
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs"
 fuzz/run.sh build-fuzz 10
-stage_done "8. fuzzing"
+stage_done "9. fuzzing"
 report_times
