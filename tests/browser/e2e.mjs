@@ -44,7 +44,7 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, openPage, serveSite, sleep, gamePixels, readBmp, countFrames, frameView, backgroundThrottlingOff } from "./lib.mjs";
+import { launch, openPage, serveSite, sleep, gamePixels, readBmp, decodePng, countFrames, claimGraphicsDevice, frameView, backgroundThrottlingOff } from "./lib.mjs";
 
 const [siteFolder, out, titleBmp] = process.argv.slice(2);
 if (!siteFolder || !out || !titleBmp) {
@@ -99,7 +99,7 @@ async function waitFrames(page, count = 3, timeout = 10000) {
 }
 async function pixels(page) {
   const image = await gamePixels(page);
-  check(image, "the page draws with WebGL here: its pixels cannot be read back (a graphics device in the test machine?)");
+  check(image, "the page's pixels cannot be read: neither a WebGL upload nor a 2D canvas");
   return image;
 }
 // The canvas's rectangle on the page (for a frame's view, on the page around the frame).
@@ -333,20 +333,40 @@ try {
     const shown = await pixels(a);
     await shot(a, "title");
     const reference = readBmp(readFileSync(titleBmp));
-    // The same pixels, but where snow falls: SDL's conversion of the game's 16-bit pixels for
-    // the canvas may round green one step otherwise than the frame tool's BMP writer.
-    let differing = 0;
-    for (let y = 0; y < 600; ++y)
-      for (let x = 0; x < 800; ++x) {
-        const p = at(shown, x, y), q = at(reference, x, y);
-        if (near(p, q, 1)) continue;
-        ++differing;
-        // Falling snow, in one picture or the other: white flakes.
-        const snow = (c) => c.every((v) => v >= 200);
-        check(snow(p) || snow(q), `the title differs from Linux's at (${x}, ${y}): ${p} here, ${q} there`);
-      }
-    check(differing < 4000, `${differing} pixels of the title differ from Linux's`);
-    log(`   the title is Linux's but for ${differing} pixels of falling snow`);
+    // The same pixels, but where snow falls. (The frame tool's BMP writer, SDL's, widens the
+    // game's 16-bit pixels one step lower here and there than the page does.)
+    const likeLinux = (image, what) => {
+      let differing = 0;
+      for (let y = 0; y < 600; ++y)
+        for (let x = 0; x < 800; ++x) {
+          const p = at(image, x, y), q = at(reference, x, y);
+          if (near(p, q, 1)) continue;
+          ++differing;
+          // Falling snow, in one picture or the other: white flakes.
+          const snow = (c) => c.every((v) => v >= 200);
+          check(snow(p) || snow(q), `${what} differs from Linux's title at (${x}, ${y}): ${p} here, ${q} there`);
+        }
+      check(differing < 4000, `${differing} pixels of ${what} differ from Linux's title`);
+      return differing;
+    };
+    log(`   the title is Linux's but for ${likeLinux(shown, "the title")} pixels of falling snow`);
+    // Where WebGL runs on a graphics device, the game's pixels go into a WebGL texture as they
+    // are: here, where WebGL is drawn in software (SwiftShader), the page takes that way only
+    // when WebGL names another renderer. What the screen shows is the same title.
+    {
+      const { page: gpu } = await open({ Width: 800, Height: 600 });
+      await gpu.evaluateOnNewDocument(claimGraphicsDevice);
+      await gpu.goto(site.url);
+      await titleShown(gpu);
+      check(await gpu.evaluate(() => !!window.snezhkiUpload), "with a graphics device the page does not draw through WebGL");
+      await gpu.mouse.move(700.5, 480.5);
+      await waitFrames(gpu);
+      likeLinux(await pixels(gpu), "the title through WebGL");
+      const seen = decodePng(await gpu.screenshot());
+      log(`   through WebGL the screen is Linux's title but for ${likeLinux(seen, "the screen through WebGL")} pixels of falling snow`);
+      await shot(gpu, "title-webgl");
+      await gpu.close();
+    }
     // Without WebAssembly, or without IndexedDB: one plain sentence.
     const without = [
       ["webassembly", () => delete window.WebAssembly],

@@ -77,6 +77,16 @@ export function countFrames() {
   }
 }
 
+// Runs in the page before its own scripts: WebGL names its renderer as a graphics device's,
+// whatever draws it, so that the page takes its WebGL way, as it does on a machine with a GPU
+// (it passes over WebGL that SwiftShader draws in software, as here).
+export function claimGraphicsDevice() {
+  const named = WebGLRenderingContext.prototype.getParameter;
+  WebGLRenderingContext.prototype.getParameter = function (name) {
+    return name === 0x9246 || name === this.RENDERER ? "A graphics device" : named.call(this, name);
+  };
+}
+
 // A page that keeps what its console says and every page error. In a window of its own with
 // Window, so that it stays in view beside the others (a page behind another tab is hidden,
 // and a hidden page shows no frames).

@@ -12,25 +12,30 @@
 // For the game: its process and the X server's. CPU is in % of one core; each place gets the
 // better (lower) of its two rounds; the machine's load is printed before and after.
 //
-// MODE says how chromium draws, as players' browsers may: "gpu" (default): WebGL and the
-// compositor on a graphics device, here SwiftShader standing in for one, as on a machine with a
-// GPU; "software": no WebGL at all, as chromium is on a machine without a GPU; "unsafe": WebGL
-// on SwiftShader but the compositor in software, as the end-to-end run has it.
+// MODE says how chromium draws, as players' browsers may:
+//   "software" (default): no WebGL, as chromium is on a machine without a GPU; the page draws
+//       into a 2D canvas;
+//   "swiftshader": WebGL drawn in software (SwiftShader), as the end-to-end run has it, which
+//       the page passes over for its 2D canvas;
+//   "gpu": WebGL and the compositor on a graphics device, SwiftShader standing in for one and
+//       named as one, as on a machine with a GPU: the page draws through WebGL. Here the GPU's
+//       work is done on the CPU, in chromium's GPU process, so chromium's own figure says
+//       nothing of a machine with a GPU; the main thread's does.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtemp, readFile, readdir, rm } from "node:fs/promises";
 import { readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch, openPage, serveSite, sleep } from "./lib.mjs";
+import { launch, openPage, serveSite, sleep, claimGraphicsDevice } from "./lib.mjs";
 
-const [site, linuxGame, seconds = "20", mode = "gpu"] = process.argv.slice(2);
+const [site, linuxGame, seconds = "20", mode = "software"] = process.argv.slice(2);
 const modes = {
-  gpu: { args: ["--use-angle=swiftshader", "--ignore-gpu-blocklist"], swiftShader: true },
   software: { args: [], swiftShader: false },
-  unsafe: { args: [], swiftShader: true },
+  swiftshader: { args: [], swiftShader: true },
+  gpu: { args: ["--use-angle=swiftshader", "--ignore-gpu-blocklist"], swiftShader: true, claim: true },
 };
 if (!site || !linuxGame || !modes[mode]) {
-  console.error("usage: node tests/browser/measure.mjs SITE_FOLDER LINUX_GAME [SECONDS] [gpu|software|unsafe]");
+  console.error("usage: node tests/browser/measure.mjs SITE_FOLDER LINUX_GAME [SECONDS] [software|swiftshader|gpu]");
   process.exit(2);
 }
 const stretchMs = Number(seconds) * 1000;
@@ -97,7 +102,11 @@ async function measureLinux(screen, match) {
 
 async function measureIn(chromium, server, match) {
   const { page } = await openPage(chromium.browser, { Width: 1280, Height: 800 });
+  if (modes[mode].claim) await page.evaluateOnNewDocument(claimGraphicsDevice);
   await page.goto(server.url);
+  const way = await page.evaluate(() => new Promise((done) => setTimeout(() => done(window.snezhkiUpload ? "WebGL" : "a 2D canvas"), 2000)));
+  if (!measureIn.said) console.log(`the page draws through ${way}`);
+  measureIn.said = true;
   await page.waitForFunction(() => window.snezhkiFrames.length > 50, { timeout: 30000 });
   if (match) await page.mouse.click(640, 400);
   await sleep(1000);

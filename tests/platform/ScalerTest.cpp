@@ -166,22 +166,26 @@ TEST(ScalerTest, WideningIsExactForEveryValueOnEveryPath) {
 }
 
 // A canvas's bytes: R, G, B in that order, then an opaque alpha; nothing beside the rectangle.
+// Rows of 256 pixels, and of 253, which end in pixels the four-at-a-time loop leaves over.
 TEST(ScalerTest, RGBAConversionIsTheWideningInACanvassByteOrder) {
   const TSource every = EveryValue();
-  TTarget t(256, 256);
-  ConvertRGB565ToRGBA8888(every.Bits.data(), every.Pitch, t.Origin(), t.Pitch, 256, 256);
-  int32_t wrong = 0;
-  for (int32_t v = 0; v < 65536; ++v) {
-    const uint32_t xrgb = Widened(static_cast<uint16_t>(v));
-    const uint8_t* at = t.Bits.data() + t.Offset(v % 256, v / 256);
-    const std::array<uint8_t, 4> want{static_cast<uint8_t>(xrgb >> 16), static_cast<uint8_t>(xrgb >> 8),
-                                      static_cast<uint8_t>(xrgb), 255};
-    if (!std::equal(want.begin(), want.end(), at) && ++wrong <= 5)
-      ADD_FAILURE() << "0x" << std::hex << v << " became " << int{at[0]} << " " << int{at[1]} << " "
-                    << int{at[2]} << " " << int{at[3]};
+  for (int32_t width : {256, 253}) {
+    TTarget t(width, 256);
+    ConvertRGB565ToRGBA8888(every.Bits.data(), every.Pitch, t.Origin(), t.Pitch, width, 256);
+    int32_t wrong = 0;
+    for (int32_t v = 0; v < 65536; ++v) {
+      if (v % 256 >= width) continue;
+      const uint32_t xrgb = Widened(static_cast<uint16_t>(v));
+      const uint8_t* at = t.Bits.data() + t.Offset(v % 256, v / 256);
+      const std::array<uint8_t, 4> want{static_cast<uint8_t>(xrgb >> 16), static_cast<uint8_t>(xrgb >> 8),
+                                        static_cast<uint8_t>(xrgb), 255};
+      if (!std::equal(want.begin(), want.end(), at) && ++wrong <= 5)
+        ADD_FAILURE() << width << " wide: 0x" << std::hex << v << " became " << int{at[0]} << " "
+                      << int{at[1]} << " " << int{at[2]} << " " << int{at[3]};
+    }
+    EXPECT_EQ(wrong, 0) << width << " wide";
+    EXPECT_EQ(t.TouchedOutside(), 0) << width << " wide";
   }
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(t.TouchedOutside(), 0);
 }
 
 TEST(ScalerTest, SameSizeIsTheConversion) {
