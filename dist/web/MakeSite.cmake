@@ -50,7 +50,9 @@ string(SUBSTRING ${version} 0 16 SNEZHKI_SITE_VERSION)
 # What the page downloads itself, with its size in bytes.
 file(SIZE ${SITE}/snezhki.wasm wasm_bytes)
 file(SIZE ${SITE}/snezhki.data data_bytes)
-set(SNEZHKI_SITE_BYTES "{\"snezhki.wasm\": ${wasm_bytes}, \"snezhki.data\": ${data_bytes}}")
+file(SIZE ${SITE}/snezhki.js script_bytes)
+set(SNEZHKI_SITE_BYTES
+    "{\"snezhki.wasm\": ${wasm_bytes}, \"snezhki.data\": ${data_bytes}, \"snezhki.js\": ${script_bytes}}")
 
 # What the service worker keeps: the page under both its addresses, and every file it loads,
 # by the address the page asks for it, with the icons a browser asks for as it shows the page

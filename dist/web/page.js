@@ -248,26 +248,49 @@
     });
   }
 
-  function start() {
-    Promise.all([download("snezhki.wasm"), download("snezhki.data")]).then(
+  // The program's three files, each downloaded once: on a first visit they then go into this
+  // version's cache, where the service worker, installed only after them, finds them and takes
+  // only the rest of the site (sw.js). The page's script comes as the bytes downloaded, so it
+  // is not asked for a second time.
+  var program = ["snezhki.wasm", "snezhki.data", "snezhki.js"];
+  var types = { "snezhki.wasm": "application/wasm", "snezhki.data": "application/octet-stream", "snezhki.js": "text/javascript" };
+  function keep(files) {
+    if (!window.caches) return Promise.resolve();
+    return caches.open("snezhki-" + version).then(
+      function (cache) {
+        return Promise.all(
+          program.map(function (name, i) {
+            return cache.put(versioned(name), new Response(files[i], { headers: { "Content-Type": types[name] } }));
+          }),
+        );
+      },
+    ).catch(function () {});  // storage refused: the worker downloads them itself
+  }
+  function start(firstVisit) {
+    Promise.all(program.map(download)).then(
       function (files) {
         Module.instantiateWasm = function (imports, ready) {
           WebAssembly.instantiate(files[0], imports).then(
-            function (result) {
-              ready(result.instance, result.module);
-            },
-            function () {
-              say("Этот браузер не смог запустить «Снежки». Обновите страницу или откройте её в другом браузере.");
-            },
+              function (result) {
+                ready(result.instance, result.module);
+              },
+              function () {
+                say("Этот браузер не смог запустить «Снежки». Обновите страницу или откройте её в другом браузере.");
+              },
           );
           return {};
         };
         Module.getPreloadedPackage = function () {
           return files[1];
         };
-        var program = document.createElement("script");
-        program.src = versioned("snezhki.js");
-        document.body.appendChild(program);
+        var script = document.createElement("script");
+        script.src = URL.createObjectURL(new Blob([files[2]], { type: "text/javascript" }));
+        document.body.appendChild(script);
+        if (firstVisit) {
+          keep(files).then(function () {
+            navigator.serviceWorker.register("sw.js").catch(function () {});
+          });
+        }
       },
       function () {
         say("«Снежки» не загрузились. Проверьте подключение к сети и обновите страницу.");
@@ -275,27 +298,66 @@
     );
   }
 
-  // ---- Play without a network ---------------------------------------------------------------
-  // sw.js keeps this version of the site. A newer one waits until no page of the old one is
-  // open, or takes over here, before the game is loaded: a page never mixes the two.
+  // ---- Play without a network, and a new version ------------------------------------------
+  // sw.js keeps this version of the site. Before the game starts, the page asks the host
+  // whether there is a newer one (the browser itself may not ask for a long time); one that is
+  // found, or that waits from before, is taken now, and the page loads again with it: one
+  // reload runs a new version. A page that plays already keeps its version, and the worker
+  // keeps its files while it is open; each page tells the worker which version it runs.
+  function tellVersion() {
+    var worker = navigator.serviceWorker.controller;
+    if (worker) worker.postMessage({ page: version });
+  }
+  // Resolves with whether Worker has installed (false when it failed, or there is none).
+  function installed(worker) {
+    return new Promise(function (done) {
+      if (!worker) return done(false);
+      var look = function () {
+        if (worker.state === "redundant") done(false);
+        else if (worker.state !== "installing") done(true);
+      };
+      worker.addEventListener("statechange", look);
+      look();
+    });
+  }
+  // The host asked for a newer sw.js, for at most WaitMs: a slow or a silent network does not
+  // keep the game from starting.
+  function lookForNewer(registration, waitMs) {
+    return new Promise(function (done) {
+      setTimeout(done, waitMs);
+      registration.update().then(done, done);
+    });
+  }
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.addEventListener("controllerchange", tellVersion);
     navigator.serviceWorker.getRegistration().then(
       function (registration) {
-        if (registration && registration.waiting && navigator.serviceWorker.controller) {
-          navigator.serviceWorker.addEventListener("controllerchange", function () {
-            location.reload();
-          });
-          registration.waiting.postMessage("take-over");
+        if (!registration || !navigator.serviceWorker.controller) {
+          start(true);
           return;
         }
-        start();
-        navigator.serviceWorker.register("sw.js").catch(function () {});
+        tellVersion();
+        var waited = registration.waiting || registration.installing ? Promise.resolve() : lookForNewer(registration, 5000);
+        waited
+          .then(function () {
+            return installed(registration.waiting || registration.installing);
+          })
+          .then(function (newer) {
+            if (!newer || !registration.waiting) {
+              start(false);
+              return;
+            }
+            navigator.serviceWorker.addEventListener("controllerchange", function () {
+              location.reload();
+            });
+            registration.waiting.postMessage("take-over");
+          });
       },
       function () {
-        start();
+        start(false);
       },
     );
   } else {
-    start();
+    start(false);
   }
 })();

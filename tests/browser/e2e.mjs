@@ -38,8 +38,13 @@
 //      portal's page and back, frames go on and Alt+Enter reaches the game;
 //  13. (beside 11 and 12, in a browser of its own) background throttling on, as players'
 //      browsers have it: the page hidden for 6 s mid-match, the clock runs on (the match ends
-//      60 to 61 s after its click), no burst of frames when it comes back, and frames go on.
-import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
+//      60 to 61 s after its click), no burst of frames when it comes back, and frames go on;
+//  14. a first visit, to a host that says no-cache and to one that lets files be kept: the
+//      host sends at most 1.1 times the bytes of the files it serves;
+//  15. a new version published while a tab plays the old one: a visit runs the new version
+//      after one load of the page more, the old tab plays on and gets its own version's files,
+//      and once it has closed its version's cache goes.
+import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -815,6 +820,89 @@ try {
     await tab.close();
   });
   await throttled;
+
+  await step(14, "a first visit downloads each file once, from a host that says no-cache and from one that lets files be kept", async () => {
+    for (const caching of [false, true]) {
+      const host = await serveSite(siteFolder, 0, { Caching: caching });
+      const browser = await launch();
+      try {
+        const tab = await openPage(browser.browser, { Width: 1280, Height: 800 });
+        pages.push(tab);
+        opened.push(tab.page);
+        await tab.page.goto(host.url);
+        await titleShown(tab.page);
+        // Kept for play without a network: the worker has installed and took the page over.
+        await tab.page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000, polling: 100 });
+        await sleep(500);
+        const { bytes, files } = host.sent();
+        const what = caching ? "a host that lets files be kept" : "a host that says no-cache";
+        check(bytes <= 1.1 * files, `${what} sent ${bytes} bytes for files of ${files} on a first visit`);
+        log(`   ${what}: ${bytes} bytes sent for files of ${files} (${(bytes / files).toFixed(3)} x)`);
+      } finally {
+        await browser.close();
+        await host.close();
+      }
+    }
+  });
+
+  await step(15, "a new version: one reload runs it, and a tab that plays the old one keeps its own files", async () => {
+    // Version B of the site: page.js changed, and with it the version, as the build would make
+    // it (MakeSite.cmake writes the version into index.html and sw.js).
+    const versions = await mkdtemp(join(tmpdir(), "snezhki-versions-"));
+    const a = join(versions, "a"), b = join(versions, "b"), current = join(versions, "current");
+    cpSync(siteFolder, a, { recursive: true, dereference: true });
+    cpSync(siteFolder, b, { recursive: true, dereference: true });
+    const versionA = /data-version="([0-9a-f]+)"/.exec(readFileSync(join(a, "index.html"), "utf8"))[1];
+    const versionB = [...versionA].reverse().join("");
+    const marker = "// version B";
+    appendFileSync(join(b, "page.js"), `\n${marker}\n`);
+    for (const name of ["index.html", "sw.js"]) writeFileSync(join(b, name), readFileSync(join(b, name), "utf8").replaceAll(versionA, versionB));
+    symlinkSync(a, current);
+    const host = await serveSite(current);
+    const browser = await launch({ Args: backgroundThrottlingOff });
+    const runs = (page) => page.evaluate(() => document.querySelector("script[data-version]").dataset.version);
+    try {
+      const tabA = await openPage(browser.browser, { Width: 1280, Height: 800 });
+      pages.push(tabA);
+      opened.push(tabA.page);
+      await tabA.page.goto(host.url);
+      await titleShown(tabA.page);
+      await tabA.page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000, polling: 100 });
+      await clickAt(tabA.page, 400, 300);
+      await waitForMatch(tabA.page);
+      // B is published; a visit in another window, while A plays on.
+      rmSync(current);
+      symlinkSync(b, current);
+      const tabB = await openPage(browser.browser, { Width: 1280, Height: 800, Window: true });
+      pages.push(tabB);
+      opened.push(tabB.page);
+      let loads = 0;
+      tabB.page.on("load", () => ++loads);
+      await tabB.page.goto(host.url);
+      await tabB.page.waitForFunction((v) => document.querySelector("script[data-version]")?.dataset.version === v, { timeout: 60000, polling: 100 }, versionB);
+      await titleShown(tabB.page);
+      const loadsToNew = loads;
+      check(loadsToNew <= 2, `the new version took ${loadsToNew} loads of the page`);
+      await shot(tabB.page, "new-version");
+      // A still plays its own version, and what it asks for comes from that version.
+      check((await runs(tabA.page)) === versionA, "the tab of the old version changed its version");
+      await waitFrames(tabA.page, 20);
+      check(looksLikeMatch(await pixels(tabA.page)), "the old tab's match does not go on");
+      const own = await tabA.page.evaluate((v) => fetch(`page.js?v=${v}`).then((r) => r.text()), versionA);
+      check(!own.includes(marker), "the old tab's page.js came from the new version");
+      // Once A has closed, a page of B that starts drops A's cache.
+      await tabA.page.close();
+      await tabB.page.reload();
+      await titleShown(tabB.page);
+      const names = await tabB.page.evaluate(() => new Promise((done) => setTimeout(() => caches.keys().then(done), 1000)));
+      check(!names.includes(`snezhki-${versionA}`) && names.includes(`snezhki-${versionB}`), `caches after the old tab closed: ${names}`);
+      log(`   ${versionA} to ${versionB} in ${loadsToNew} loads of the page; the old tab kept its files while it was open`);
+    } finally {
+      await browser.close();
+      await host.close();
+      await rm(versions, { recursive: true, force: true });
+    }
+  });
   await portal.close();
   await portalSite.close();
   await rm(portalRoot, { recursive: true, force: true });

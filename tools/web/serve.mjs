@@ -25,11 +25,15 @@ const types = {
   ".txt": "text/plain; charset=utf-8",
 };
 
-// Serves Folder at Port (0: a free one); resolves with { url, close, requests }, where
-// requests counts what was asked for, by path.
-export async function serveSite(Folder, Port = 0) {
+// Serves Folder at Port (0: a free one); resolves with { url, close, requests, sent }, where
+// requests counts what was asked for, by path, and sent() tells the bytes of the bodies sent
+// so far and of the distinct files they were. As many a host does, it tells the browser to ask
+// again every time (no-cache) and gives it nothing to ask with; with Caching, as other hosts
+// do, a file may be kept for ten minutes, and is not sent again while it is the same (ETag).
+export async function serveSite(Folder, Port = 0, { Caching = false } = {}) {
   const root = resolve(Folder);
   const requests = new Map();
+  const bodies = { bytes: 0, files: new Map() };
   const server = createServer(async (request, response) => {
     let path;
     try {
@@ -45,14 +49,31 @@ export async function serveSite(Folder, Port = 0) {
       return;
     }
     try {
-      if ((await stat(file)).isDirectory()) file = join(file, "index.html");
+      let info = await stat(file);
+      if (info.isDirectory()) {
+        file = join(file, "index.html");
+        info = await stat(file);
+      }
       const body = await readFile(file);
-      response.writeHead(200, {
-        "Content-Type": types[extname(file)] || "application/octet-stream",
-        "Content-Length": body.length,
-        "Cache-Control": "no-cache",
-      });
-      response.end(request.method === "HEAD" ? undefined : body);
+      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+      if (Caching) {
+        headers["Cache-Control"] = "max-age=600";
+        headers.ETag = `"${info.size}-${Math.round(info.mtimeMs)}"`;
+        if (request.headers["if-none-match"] === headers.ETag) {
+          response.writeHead(304, headers).end();
+          return;
+        }
+      } else {
+        headers["Cache-Control"] = "no-cache";
+      }
+      response.writeHead(200, { ...headers, "Content-Length": body.length });
+      if (request.method === "HEAD") {
+        response.end();
+        return;
+      }
+      bodies.bytes += body.length;
+      bodies.files.set(file, body.length);
+      response.end(body);
     } catch {
       response.writeHead(404).end("not found");
     }
@@ -64,6 +85,7 @@ export async function serveSite(Folder, Port = 0) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
+    sent: () => ({ bytes: bodies.bytes, files: [...bodies.files.values()].reduce((sum, size) => sum + size, 0) }),
     // Ends at once, keep-alive connections and all, as a server that is switched off.
     close: () =>
       new Promise((done) => {
