@@ -17,7 +17,7 @@ list(APPEND site_licences "emscripten|/usr/share/doc/emscripten/copyright"
      "snezhki|${PROJECT_SOURCE_DIR}/dist/copyright")
 string(REPLACE ";" "," site_licences "${site_licences}")
 file(GLOB site_icons CONFIGURE_DEPENDS ${site_dir}/icons/*.png)
-set(site_sources ${site_dir}/index.html.in ${site_dir}/page.js ${site_dir}/sw.js.in
+set(site_sources ${site_dir}/index.html.in ${site_dir}/page.js ${site_dir}/sw.js.in ${site_dir}/licenses.html.in
     ${site_dir}/snezhki.webmanifest ${site_dir}/notice.txt ${site_dir}/MakeSite.cmake ${site_icons})
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${SNEZHKI_SITE_DIR} -DSOURCE=${site_dir}

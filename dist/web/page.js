@@ -25,8 +25,41 @@
     return name + "?v=" + version;
   }
 
-  function say(text) {
-    document.getElementById("notice-text").textContent = text;
+  // ---- The page's own sentences ------------------------------------------------------------
+  // In Russian for a browser whose preferred language is Russian, in English for every other.
+  // (The game's picture and its messages, the error box's, are the game's own, in Russian.)
+  var sentences = {
+    ru: {
+      loading: "Загрузка…",
+      about: "Авторы и лицензии",
+      turn: "Поверните телефон боком: картинка станет крупнее.",
+      cannotRun: "Этот браузер не может запустить «Снежки»: игре нужны WebAssembly и хранилище IndexedDB, как в современных Firefox, Chrome, Edge и Safari.",
+      cannotStart: "Этот браузер не смог запустить «Снежки». Обновите страницу или откройте её в другом браузере.",
+      notLoaded: "«Снежки» не загрузились. Проверьте подключение к сети и обновите страницу.",
+      stopped: "«Снежки» остановились из-за ошибки. Обновите страницу, чтобы начать снова.",
+      ended: "Игра окончена. Щёлкните или коснитесь, чтобы начать снова.",
+    },
+    en: {
+      loading: "Loading…",
+      about: "Authors and licences",
+      turn: "Turn your phone sideways for a larger picture.",
+      cannotRun: "This browser cannot run Снежки: the game needs WebAssembly and IndexedDB storage, as current Firefox, Chrome, Edge and Safari have.",
+      cannotStart: "This browser could not start Снежки. Reload the page, or open it in another browser.",
+      notLoaded: "Снежки did not load. Check the network connection and reload the page.",
+      stopped: "Снежки stopped on an error. Reload the page to start again.",
+      ended: "The game is over. Click or tap to start it again.",
+    },
+  };
+  var preferred = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  var language = /^ru\b/i.test(preferred) ? "ru" : "en";
+  var words = sentences[language];
+  document.documentElement.lang = language;
+  document.querySelectorAll("[data-say]").forEach(function (element) {
+    element.textContent = words[element.dataset.say];
+  });
+
+  function say(key) {
+    document.getElementById("notice-text").textContent = words[key];
     loading.hidden = true;
     notice.hidden = false;
   }
@@ -45,7 +78,7 @@
     }
   }
   if (!canRun()) {
-    say("Этот браузер не может запустить «Снежки»: игре нужны WebAssembly и хранилище IndexedDB, как в современных Firefox, Chrome, Edge и Safari.");
+    say("cannotRun");
     return;
   }
 
@@ -55,6 +88,11 @@
   // the desktop's full screen does: the game has no finer picture to give, so a larger canvas
   // would cost a scaling pass in every frame and show nothing more. The game maps the pointer
   // from the canvas's size on the page to its own pixels.
+  //
+  // A phone held upright shows the picture small, between two tall black bands: the band below
+  // it then says to turn the phone (never over the picture, which stays in play).
+  var phone = navigator.maxTouchPoints > 0 && window.matchMedia("(pointer: coarse)").matches;
+  var turn = document.getElementById("turn");
   function fit() {
     var viewport = window.visualViewport;
     var width = viewport ? viewport.width : window.innerWidth;
@@ -62,14 +100,32 @@
     var scale = Math.min(width / 800, height / 600);
     canvas.style.width = 800 * scale + "px";
     canvas.style.height = 600 * scale + "px";
+    var band = (height - 600 * scale) / 2;
+    var room = band >= 3 * parseFloat(getComputedStyle(turn).fontSize);
+    turn.style.height = band + "px";
+    turn.hidden = !(phone && height > width && room);
   }
   window.addEventListener("resize", fit);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
   window.addEventListener("orientationchange", fit);
   fit();
-  canvas.addEventListener("contextmenu", function (event) {
-    event.preventDefault();
+  // No browser menu anywhere (a right-click, a long press on the bands), but over the error
+  // box's text, which may be copied, and over a link.
+  document.addEventListener("contextmenu", function (event) {
+    if (!event.target.closest("#box-text, a")) event.preventDefault();
   });
+  // Where the pointer is, to the fraction of a pixel its events tell, for the game's aim (the
+  // game's own handlers get it in whole pixels). Pointer events come before the mouse and touch
+  // events made of them.
+  var pointer = { x: 0, y: 0, seen: false };
+  function notePointer(event) {
+    pointer.x = event.clientX;
+    pointer.y = event.clientY;
+    pointer.seen = true;
+  }
+  document.addEventListener("pointermove", notePointer, { capture: true, passive: true });
+  document.addEventListener("pointerdown", notePointer, { capture: true, passive: true });
+  document.addEventListener("pointerup", notePointer, { capture: true, passive: true });
 
   // ---- Full screen --------------------------------------------------------------------------
   // The game starts in full screen, as on the desktop; a browser grants it only on a gesture,
@@ -102,10 +158,18 @@
     if (navigator.userActivation && !navigator.userActivation.isActive) return;
     try {
       var done = request.call(root, { navigationUI: "hide" });
-      if (done && done.catch) done.catch(refused);
+      if (done && done.then) done.then(lockLandscape, refused);
     } catch (e) {
       refused();
     }
+  }
+  // On a phone, full screen asks to stay on its side, where the browser allows it; a refusal
+  // changes nothing.
+  function lockLandscape() {
+    if (!phone || !screen.orientation || !screen.orientation.lock) return;
+    try {
+      screen.orientation.lock("landscape").catch(function () {});
+    } catch (e) {}
   }
   function leaveFullScreen() {
     if (!inFullScreen()) return;
@@ -163,6 +227,7 @@
   // ---- The program --------------------------------------------------------------------------
   var Module = (window.Module = {
     canvas: canvas,
+    snezhkiPointer: pointer,
     snezhkiHeld: false,
     snezhkiFullScreen: function (on) {
       fullScreenWanted = on;
@@ -176,7 +241,7 @@
     },
     snezhkiEnded: function () {
       leaveFullScreen();
-      say("Игра окончена. Щёлкните или коснитесь, чтобы начать снова.");
+      say("ended");
       notice.addEventListener("click", function (event) {
         if (!event.target.closest("a")) location.reload();
       });
@@ -195,7 +260,7 @@
     },
     onAbort: function () {
       leaveFullScreen();
-      say("«Снежки» остановились из-за ошибки. Обновите страницу, чтобы начать снова.");
+      say("stopped");
     },
   });
 
@@ -275,7 +340,7 @@
                 ready(result.instance, result.module);
               },
               function () {
-                say("Этот браузер не смог запустить «Снежки». Обновите страницу или откройте её в другом браузере.");
+                say("cannotStart");
               },
           );
           return {};
@@ -293,7 +358,7 @@
         }
       },
       function () {
-        say("«Снежки» не загрузились. Проверьте подключение к сети и обновите страницу.");
+        say("notLoaded");
       },
     );
   }

@@ -43,8 +43,14 @@
 //      host sends at most 1.1 times the bytes of the files it serves;
 //  15. a new version published while a tab plays the old one: a visit runs the new version
 //      after one load of the page more, the old tab plays on and gets its own version's files,
-//      and once it has closed its version's cache goes.
-import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+//      and once it has closed its version's cache goes;
+//  16. the page for everyone: an English and a Russian browser get the page's sentences (the
+//      loading text, the ended notice) and lang in their language; a phone held upright shows
+//      the hint to turn it below the picture, held sideways none; a right-click on a black band
+//      calls up no menu; licenses/index.html lists and links every licence, each served as
+//      text; the error box keeps a margin at 320 x 480; the page's text is larger at
+//      2560 x 1440.
+import { appendFileSync, cpSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -125,14 +131,14 @@ async function pagePoint(page, x, y) {
   const r = await canvasRect(page);
   return [r.left + ((x + 0.5) * r.width) / 800, r.top + ((y + 0.5) * r.height) / 600];
 }
-// Where the crosshair stands, looked for around (X, Y): the pointer is put on (PageX, PageY)
-// and then elsewhere, and the place where the first picture is brighter than the second by
-// the crosshair's shape is where it was drawn.
-async function crosshairNear(page, x, y, pageX, pageY) {
-  await page.mouse.move(pageX, pageY);
+// Where the crosshair stands, looked for around (X, Y): the pointer is put (Put, a mouse move or
+// a tap) on the page's point (PageX, PageY) and then elsewhere, and the place where the first
+// picture is brighter than the second by the crosshair's shape is where it was drawn.
+async function crosshairNear(page, x, y, pageX, pageY, put) {
+  await put(pageX, pageY);
   await waitFrames(page);
   const here = await pixels(page);
-  await page.mouse.move(...(await pagePoint(page, (x + 400) % 760, y)));
+  await put(...(await pagePoint(page, (x + 400) % 760, y)));
   await waitFrames(page);
   const away = await pixels(page);
   let best = { score: -1 };
@@ -149,21 +155,32 @@ async function crosshairNear(page, x, y, pageX, pageY) {
     }
   return best;
 }
-// The pointer on the page's whole pixel nearest to the middle of the game's pixel (X, Y) aims
-// at the game's pixel under that page pixel, give or take one. (The browser reports whole
-// pixels of the page; where the picture is shown smaller than 800 x 600, a page pixel covers
-// more than one of the game's.)
-async function expectAimAt(page, x, y, where) {
-  const r = await canvasRect(page);
-  const [pageX, pageY] = (await pagePoint(page, x, y)).map(Math.round);
-  const under = [Math.trunc((Math.trunc(pageX - r.left) * 800) / r.width), Math.trunc((Math.trunc(pageY - r.top) * 600) / r.height)];
-  check(Math.abs(under[0] - x) <= 1 && Math.abs(under[1] - y) <= 1, `${where}: the page's pixel (${pageX}, ${pageY}) shows (${under}), not (${x}, ${y})`);
-  const found = await crosshairNear(page, under[0], under[1], pageX, pageY);
-  check(found.score > crosshairPixels.length / 3, `${where}: no crosshair near (${under})`);
+const byMouse = (page) => (x, y) => page.mouse.move(x, y);
+// A finger on the screen, moved from point to point: the aim follows it as it follows the
+// mouse, and the press (a snowball) and the click (a match) come only where it is put down and
+// lifted, so the crosshair can be looked for on the title's sky, as the mouse's is. Its points
+// go to the browser to the fraction, as a phone's do (puppeteer's own touches are whole pixels).
+async function fingerOn(page) {
+  const cdp = await page.target().createCDPSession();
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    down: (x, y) => touch("touchStart", [{ x, y, id: 1 }]),
+    move: (x, y) => touch("touchMove", [{ x, y, id: 1 }]),
+    up: () => touch("touchEnd", []),
+  };
+}
+// The pointer put (by Put) on the middle of the game's pixel (X, Y), as the page shows it, to
+// the fraction of a page pixel: the crosshair's corner is on that pixel, give or take one, at
+// any size the page shows the picture at. Returns how far off it was.
+async function expectAimAt(page, x, y, where, put) {
+  const [pageX, pageY] = await pagePoint(page, x, y);
+  const found = await crosshairNear(page, x, y, pageX, pageY, put);
+  check(found.score > crosshairPixels.length / 3, `${where}: no crosshair near (${x}, ${y})`);
   check(
-    Math.abs(found.x - under[0]) <= 1 && Math.abs(found.y - under[1]) <= 1,
-    `${where}: the pointer on the page's (${pageX}, ${pageY}), over the game's (${under}), put the crosshair at (${found.x}, ${found.y})`,
+    Math.abs(found.x - x) <= 1 && Math.abs(found.y - y) <= 1,
+    `${where}: the pointer on the page's (${pageX.toFixed(2)}, ${pageY.toFixed(2)}), the middle of the game's (${x}, ${y}), put the crosshair at (${found.x}, ${found.y})`,
   );
+  return [found.x - x, found.y - y];
 }
 async function canvasBox(page) {
   return page.evaluate(() => {
@@ -271,6 +288,7 @@ const startBrowser = () =>
   launch({
     Profile: profile,
     Args: backgroundThrottlingOff,
+    Language: "ru-RU",
   });
 let chromium = await startBrowser();
 const pages = [];
@@ -388,19 +406,29 @@ try {
     }
   });
 
-  await step(2, "desktop and phone viewports: the picture whole, in the middle, 4:3; the aim exact", async () => {
+  await step(2, "desktop and phone viewports, sideways and upright, at device scales 1 to 3: the picture whole, in the middle, 4:3; the aim within a pixel, mouse and taps", async () => {
+    const points = [[100, 40], [383, 97], [650, 60], [5, 5], [517, 311], [752, 540]];
+    const table = [];
+    for (const [width, height, scale, touch] of [[1280, 800, 1, false], [1280, 800, 2, false], [844, 390, 3, true], [390, 844, 3, true]]) {
+      // Each on a title of its own: a finger lifted is a click, which starts a match.
+      await a.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch });
+      await a.reload();
+      await titleShown(a);
+      const where = `${width} x ${height} at ${scale}`;
+      const box = await expectFitted(a, where);
+      for (const how of touch ? ["mouse", "finger"] : ["mouse"]) {
+        const finger = await fingerOn(a);
+        if (how === "finger") await finger.down(...(await pagePoint(a, 400, 550)));
+        const offs = [];
+        for (const [x, y] of points) offs.push(await expectAimAt(a, x, y, `${where}, ${how}`, how === "finger" ? finger.move : byMouse(a)));
+        if (how === "finger") await finger.up();
+        table.push(`${where} (${box.width.toFixed(1)} x ${box.height.toFixed(1)}), ${how}: ${offs.map(([dx, dy]) => `${dx >= 0 ? "+" : ""}${dx},${dy >= 0 ? "+" : ""}${dy}`).join(" ")}`);
+      }
+      await shot(a, `aim-${width}x${height}-${scale}`);
+    }
+    log(`   the crosshair's corner from the game's pixel pointed at (dx,dy), at ${points.map((p) => `(${p})`).join(" ")}:`);
+    for (const row of table) log(`     ${row}`);
     await a.setViewport({ width: 1280, height: 800 });
-    await waitFrames(a);
-    const desktop = await expectFitted(a, "1280 x 800");
-    for (const [x, y] of [[100, 40], [383, 97], [650, 60], [5, 5]]) await expectAimAt(a, x, y, "1280 x 800");
-    await shot(a, "desktop-1280x800");
-    // A phone held sideways, with touch (the page is loaded anew for it).
-    await a.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
-    await titleShown(a);
-    const phone = await expectFitted(a, "844 x 390");
-    for (const [x, y] of [[100, 40], [383, 97], [650, 60]]) await expectAimAt(a, x, y, "844 x 390");
-    await shot(a, "phone-844x390");
-    log(`   desktop: ${desktop.width} x ${desktop.height} at ${desktop.left},${desktop.top}; phone: ${phone.width} x ${phone.height} at ${phone.left},${phone.top}`);
   });
 
   await step(3, "a click starts a match, and a throw at a snowman scores", async () => {
@@ -906,6 +934,94 @@ try {
   await portal.close();
   await portalSite.close();
   await rm(portalRoot, { recursive: true, force: true });
+  await step(16, "the page for everyone: the browser's language, a phone held upright, no menu on the bands, the licences, small and large screens", async () => {
+    // An English and a Russian browser: the page's own sentences and its lang follow.
+    for (const [language, lang, loading, ended] of [["en-US", "en", "Loading…", /^The game is over/], ["ru-RU", "ru", "Загрузка…", /^Игра окончена/]]) {
+      const browser = await launch({ Language: language, Args: backgroundThrottlingOff });
+      try {
+        const tab = await openPage(browser.browser, { Width: 1280, Height: 800 });
+        pages.push(tab);
+        opened.push(tab.page);
+        await tab.page.goto(site.url, { waitUntil: "domcontentloaded" });
+        const said = await tab.page.evaluate(() => [document.documentElement.lang, document.getElementById("loading-text").textContent]);
+        check(said[0] === lang && said[1] === loading, `a browser of ${language}: lang "${said[0]}", "${said[1]}" while loading`);
+        await titleShown(tab.page);
+        await tab.page.keyboard.press("Escape");
+        await tab.page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 5000 });
+        const text = await tab.page.$eval("#notice-text", (p) => p.textContent);
+        check(ended.test(text), `a browser of ${language} says "${text}" when the game has ended`);
+        await shot(tab.page, `ended-${lang}`);
+      } finally {
+        await browser.close();
+      }
+    }
+    // A phone held upright: the band below the picture says to turn it; held sideways, the
+    // bands are too narrow, and nothing covers the picture.
+    const { page: phone } = await open({ Width: 390, Height: 844, Touch: true });
+    await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await phone.goto(site.url);
+    await phone.waitForFunction(() => document.getElementById("box").open, { timeout: 30000, polling: 50 });
+    await phone.click("#box-ok");  // the stored value step 8 left, which the rules refuse
+    await titleShown(phone);
+    const hint = () =>
+      phone.evaluate(() => {
+        const turn = document.getElementById("turn"), picture = document.getElementById("canvas").getBoundingClientRect();
+        const box = turn.getBoundingClientRect();
+        return { shown: !turn.hidden && box.height > 0, text: turn.textContent.trim(), top: box.top, bottom: picture.bottom };
+      });
+    const upright = await hint();
+    check(upright.shown && /Поверните телефон/.test(upright.text), `upright, the hint is ${JSON.stringify(upright)}`);
+    check(upright.top >= upright.bottom - 0.5, `upright, the hint covers the picture: ${JSON.stringify(upright)}`);
+    await shot(phone, "phone-upright");
+    await phone.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await waitFrames(phone);
+    const sideways = await hint();
+    check(!sideways.shown, `sideways, the hint shows: ${JSON.stringify(sideways)}`);
+    await shot(phone, "phone-sideways");
+    // A right-click on the band beside the picture calls up no menu.
+    await phone.evaluate(() => window.addEventListener("contextmenu", (event) => (window.testMenuPrevented = event.defaultPrevented)));
+    await phone.mouse.click(20, 200, { button: "right" });
+    check((await phone.evaluate(() => window.testMenuPrevented)) === true, "a right-click on the band beside the picture calls up the browser's menu");
+    // The licences: a page that lists and links every file of the folder.
+    const listed = await phone.evaluate(async () => {
+      const page = new DOMParser().parseFromString(await (await fetch("licenses/index.html")).text(), "text/html");
+      const links = [...page.querySelectorAll("a")].map((a) => a.getAttribute("href")).filter((href) => !href.startsWith(".."));
+      const fetched = await Promise.all(links.map((href) => fetch(`licenses/${href}`).then((r) => r.ok && /^text\/plain/.test(r.headers.get("Content-Type")))));
+      return { links, fetched };
+    });
+    const files = readdirSync(join(siteFolder, "licenses"), { recursive: true })
+      .filter((name) => statSync(join(siteFolder, "licenses", name)).isFile() && name !== "index.html")
+      .sort();
+    check(JSON.stringify([...listed.links].sort()) === JSON.stringify(files), `licenses/index.html lists ${listed.links}, the folder holds ${files}`);
+    check(listed.fetched.every(Boolean), `not every licence is served as text: ${listed.links.filter((_, i) => !listed.fetched[i])}`);
+    await phone.close();
+    // The error box on a screen 320 pixels wide keeps a margin; on 2560 x 1440 the page's text
+    // is larger than on 1280 x 800.
+    const { page: small } = await open({ Width: 320, Height: 480 });
+    await small.goto(site.url);
+    await small.waitForFunction(() => document.getElementById("box").open, { timeout: 30000, polling: 50 });
+    const box = await small.$eval("#box", (d) => { const b = d.getBoundingClientRect(); return { left: b.left, right: innerWidth - b.right, top: b.top, bottom: innerHeight - b.bottom }; });
+    check(Object.values(box).every((margin) => margin >= 8), `at 320 x 480 the error box stands at ${JSON.stringify(box)} from the edges`);
+    await shot(small, "dialog-320x480");
+    await small.close();
+    const textSize = async (width, height) => {
+      const { page } = await open({ Width: width, Height: height });
+      await page.goto(site.url, { waitUntil: "domcontentloaded" });
+      const size = await page.evaluate(() => parseFloat(getComputedStyle(document.body).fontSize));
+      return { page, size };
+    };
+    const ordinary = await textSize(1280, 800);
+    await ordinary.page.close();
+    const large = await textSize(2560, 1440);
+    await large.page.waitForFunction(() => document.getElementById("box").open, { timeout: 30000, polling: 50 });
+    await shot(large.page, "dialog-2560x1440");
+    await large.page.click("#box-ok");
+    await titleShown(large.page);
+    check(large.size >= 1.25 * ordinary.size && large.size <= 32, `the page's text is ${large.size}px at 2560 x 1440, ${ordinary.size}px at 1280 x 800`);
+    await shot(large.page, "desktop-2560x1440");
+    await large.page.close();
+    log(`   the page's text: ${ordinary.size}px at 1280 x 800, ${large.size}px at 2560 x 1440; the error box at 320 x 480 ${Math.min(...Object.values(box)).toFixed(0)}px or more from the edges`);
+  });
   log("passed");
 } finally {
   await chromium.close();

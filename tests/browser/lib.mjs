@@ -22,10 +22,13 @@ export const backgroundThrottlingOff = [
 // chromium will only use when asked (SwiftShader); without it the page has no WebGL, as on a
 // player's machine without a GPU. Throttled: a hidden page is throttled as players' browsers
 // do it (puppeteer turns that off).
-export async function launch({ Profile, Args = [], Throttled = false, SwiftShader = true } = {}) {
+// Language: the languages the browser prefers (chromium's --lang; headless chromium takes them
+// from --accept-lang alone).
+export async function launch({ Profile, Args = [], Throttled = false, SwiftShader = true, Language = "" } = {}) {
   const profile = Profile || (await mkdtemp(join(tmpdir(), "snezhki-browser-")));
   const args = [
     ...(SwiftShader ? ["--enable-unsafe-swiftshader"] : []),
+    ...(Language ? [`--lang=${Language}`, `--accept-lang=${Language}`] : []),
     // This machine's network is closed: chromium's own connections would only be refused.
     "--disable-background-networking",
     "--disable-component-update",

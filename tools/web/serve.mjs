@@ -55,7 +55,7 @@ export async function serveSite(Folder, Port = 0, { Caching = false } = {}) {
         info = await stat(file);
       }
       const body = await readFile(file);
-      const headers = { "Content-Type": types[extname(file)] || "application/octet-stream" };
+      const headers = { "Content-Type": types[extname(file).toLowerCase()] || "application/octet-stream" };
       if (Caching) {
         headers["Cache-Control"] = "max-age=600";
         headers.ETag = `"${info.size}-${Math.round(info.mtimeMs)}"`;

@@ -29,6 +29,19 @@ EM_JS(void, PageFullScreen, (int On), {
 
 EM_JS(int, PageHidden, (), { return document.hidden ? 1 : 0; });
 
+// The canvas pixel under the page's last pointer event (Module.snezhkiPointer, in the page's
+// own coordinates); 0 before the first.
+EM_JS(int, PagePointer, (int* X, int* Y), {
+  var at = Module.snezhkiPointer;
+  if (!at || !at.seen) return 0;
+  var canvas = Module.canvas;
+  var box = canvas.getBoundingClientRect();
+  if (!(box.width > 0 && box.height > 0)) return 0;
+  HEAP32[X >> 2] = Math.floor(((at.x - box.left) * canvas.width) / box.width);
+  HEAP32[Y >> 2] = Math.floor(((at.y - box.top) * canvas.height) / box.height);
+  return 1;
+});
+
 // Whole milliseconds, which come to the program as an integer: a fraction would be a number
 // the page has to collect afterwards, several times a turn.
 EM_JS(uint32_t, PageMilliseconds, (), { return Math.floor(performance.now()) >>> 0; });
@@ -84,11 +97,19 @@ bool TWindowSystem::TakeGone() { return false; }
 
 bool TWindowSystem::Gone() const { return false; }
 
+// SDL takes a pointer's place on the page in whole pixels of the page and then makes it whole
+// pixels of the canvas, each time dropping the fraction: where the picture is shown smaller
+// than the canvas (a phone held upright: one pixel of the page is two of the game's), the aim
+// went up and to the left by as much as two of the game's pixels. The page keeps where the
+// last pointer event was, to the fraction its events tell (dist/web/page.js), and that place
+// is the canvas pixel under it.
 bool TWindowSystem::QueryPointer(int32_t& DesktopX, int32_t& DesktopY, int32_t& ClientX,
                                  int32_t& ClientY) const {
   if (!FWindow) return false;
   int x = 0, y = 0;
-  SDL_GetMouseState(&x, &y);
+  if (!PagePointer(&x, &y)) {
+    SDL_GetMouseState(&x, &y);
+  }
   DesktopX = ClientX = x;
   DesktopY = ClientY = y;
   return true;
