@@ -19,7 +19,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Surface.h"
+// Declared, not included: on Windows SDL_syswm.h brings in windows.h, whose VK_ macros would
+// clash with the game's own key names (platform/Types.h).
+class TSurface;
 
 class TWindowSystem {
  public:
