@@ -18,15 +18,17 @@
 #   4. a click starts a match: the hills and the score line show;
 #   5. Alt+Enter gives a framed window of 800 x 600 at the top-left (as openbox frames it), and
 #      Alt+Enter again full screen;
-#   6. Esc ends the program with status 0, and %APPDATA%\Kivro\snow.bmp holds "0";
-#   7. with a best-score file holding "120" and a line break, the system's message box comes
+#   6. another window, made active over full screen and dragged about, leaves no trace while
+#      no new frame comes; a click on the game, and the frames go on;
+#   7. Esc ends the program with status 0, and %APPDATA%\Kivro\snow.bmp holds "0";
+#   8. with a best-score file holding "120" and a line break, the system's message box comes
 #      with the exact message; Return closes it, and the game plays;
-#   8. with no best-score file but one holding "250" at the first versions' place
+#   9. with no best-score file but one holding "250" at the first versions' place
 #      (c:\program files\Kivro\snow.bmp), the score line shows a best score of 250 and the
 #      new file holds "250"; the old file is left as it was;
-#   9. the uninstaller, run silently, removes the program folder, the shortcut and the entry,
+#  10. the uninstaller, run silently, removes the program folder, the shortcut and the entry,
 #      and leaves the best score;
-#  10. where the installer folder also has the zip (snezhki-<version>-win64.zip), it is
+#  11. where the installer folder also has the zip (snezhki-<version>-win64.zip), it is
 #      unpacked into a folder of its own, and the program in it plays: the title, a match, Esc.
 # Each step leaves its screenshots in <build folder>/e2e; a failure says what was not so and
 # names them. Takes about a minute, most of it making the wine prefix.
@@ -47,7 +49,7 @@ version=$(basename "$installer" -win64.exe)
 version=${version#snezhki-}
 boxtext=$build/tools/boxtext.exe
 [ -f "$boxtext" ] || { echo "e2e-windows: no $boxtext (tools/windows.sh builds it)"; exit 1; }
-for tool in wine wineserver Xvfb openbox xdotool xwininfo xprop import convert compare iconv strings unzip; do
+for tool in wine wineserver Xvfb openbox xdotool xwininfo xprop xlogo import convert compare iconv strings unzip; do
   command -v "$tool" >/dev/null || { echo "e2e-windows: $tool is missing (tools/deps.sh test installs it)"; exit 1; }
 done
 
@@ -250,7 +252,12 @@ match_seen() { looks_like_match "$(shot full-screen-again)"; }
 wait_for 5 match_seen || fail "the match is not shown in full screen again ($out/full-screen-again.png)"
 log "Alt+Enter gave a framed window of 800x600 ($out/window.png), and full screen again ($out/full-screen-again.png)"
 
-# --- 6. Esc, and the best-score file ----------------------------------------------------------
+# --- 6. Another window over full screen -------------------------------------------------------
+
+another_window_over 1100 120
+log "another window moved over full screen left no trace, no new frame came meanwhile, and after a click the frames go on ($out/over-moved.png)"
+
+# --- 7. Esc, and the best-score file ----------------------------------------------------------
 
 quit_game
 shopt -s nullglob
@@ -261,7 +268,7 @@ kivro=${appdata[0]}/Kivro
 [ "$(cat "$kivro/snow.bmp" 2>&1)" = 0 ] || fail "%APPDATA%\\Kivro\\snow.bmp holds '$(cat "$kivro/snow.bmp" 2>&1)', not 0"
 log "%APPDATA%\\Kivro\\snow.bmp holds 0"
 
-# --- 7. A bad best-score file: the message box ------------------------------------------------
+# --- 8. A bad best-score file: the message box ------------------------------------------------
 
 printf '120\n' >"$kivro/snow.bmp"
 start_game bad-file
@@ -280,7 +287,7 @@ quit_game
 [ "$(od -An -c "$kivro/snow.bmp" | tr -d ' ')" = '120\n' ] || fail "the bad best-score file was changed"
 log "the message box said the exact message ($out/bad-file-box.png); after Return the game played ($out/bad-file-match.png)"
 
-# --- 8. A best score from the first versions' place -------------------------------------------
+# --- 9. A best score from the first versions' place -------------------------------------------
 
 rm -rf "$kivro"
 old_dir="$drive_c/Program Files/Kivro"  # c:\program files\Kivro
@@ -298,7 +305,7 @@ quit_game
   fail "the old place changed: $(ls "$old_dir")"
 log "the old place's 250 is the best score shown ($out/old-place-match.png) and kept in %APPDATA%"
 
-# --- 9. Silent uninstall ----------------------------------------------------------------------
+# --- 10. Silent uninstall ----------------------------------------------------------------------
 
 # The uninstaller copies itself away and returns at once; its copy does the work.
 wine "$program_dir/Uninstall.exe" /S </dev/null >"$out/uninstall.log" 2>&1 ||
@@ -315,7 +322,7 @@ for _ in $(seq 100); do gone && break; sleep 0.2; done
 apps_list uninstalled-apps
 log "uninstalled silently: no folder, shortcut or entry left; the best score stays ($out/uninstalled-apps.png)"
 
-# --- 10. The zip, unpacked anywhere -----------------------------------------------------------
+# --- 11. The zip, unpacked anywhere -----------------------------------------------------------
 
 zip=$installer_folder/snezhki-$version-win64.zip
 if [ -f "$zip" ]; then

@@ -177,47 +177,9 @@ log "a snowball scored: the score line changed after $hit round(s) of throws ($o
 
 # --- 3. Another window over full screen -----------------------------------------------------
 
-# xlogo on magenta, a colour the game never shows, made active over the game and dragged
-# about. While it is active the game shows no new frame, but every place it leaves shows the
-# game's picture again at once: no trace of it is left on the screen.
-xlogo -bg magenta -geometry 240x160+40+60 >/dev/null 2>&1 &
-logo_pid=$!
-logo_window() { xdotool search --class xlogo 2>/dev/null | head -n1; }
-has_logo() { [ -n "$(logo_window)" ]; }
-wait_for 5 has_logo || fail "xlogo did not come up"
-logo=$(logo_window)
-xdotool windowactivate --sync "$logo"
-for place in "300 200" "480 60" "120 380" "420 330"; do
-  xdotool windowmove --sync "$logo" $place
-  sleep 0.3
-done
-sleep 0.5
-[ "$(xdotool getactivewindow)" = "$logo" ] || fail "xlogo is not the active window any more"
-# The screenshots without xlogo where it stands now: its outer rectangle painted black.
-IFS='x+' read -r w h x y <<<"$(outer_rect "$logo")"
-without_logo() {
-  convert "$(shot "$1")" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" "$work/$1.png"
-  echo "$work/$1.png"
-}
-over1=$(without_logo over-moved)
-sleep 0.5
-over2=$(without_logo over-later)
-traces=$(convert "$over1" -fx 'r > 0.8 && g < 0.2 && b > 0.8 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
-[ "$traces" -eq 0 ] || fail "$traces magenta pixels where xlogo was ($out/over-moved.png)"
-# Its first place shows the game's bright winter scene, not a hole.
-[ "$(brightness "$over1" 240x160+40+60)" -ge 40 ] || fail "xlogo's first place is dark ($out/over-moved.png)"
-[ "$(differ "$over1" "$over2")" -eq 0 ] ||
-  fail "new frames were shown while xlogo was active ($out/over-moved.png, $out/over-later.png)"
+another_window_over 700 100
 log "another window moved over full screen left no trace, and no new frame came meanwhile ($out/over-moved.png)"
-# A click on the game makes it active again: the frames go on (the snow falls).
-xdotool mousemove 700 100 click 1
-sleep 0.5
-[ "$(xdotool getactivewindow)" = "$(($(game_window)))" ] || fail "a click on the game did not make it active"
-going_on() { [ "$(differ "$(without_logo over-active-1)" "$(sleep 0.3; without_logo over-active-2)")" -gt 0 ]; }
-wait_for 3 going_on || fail "no new frames after a click on the game ($out/over-active-1.png)"
 log "a click on the game made it active, and its frames go on ($out/over-active-2.png)"
-kill "$logo_pid" 2>/dev/null || true
-wait "$logo_pid" 2>/dev/null || true
 
 # --- 4. The match ends, the best score is kept ----------------------------------------------
 
