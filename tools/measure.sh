@@ -20,13 +20,16 @@
 # Builds the game in BUILD (an existing configuration is kept) and the probe
 # tools/preload/present_probe.cpp beside it, a preloaded library that writes the time of each
 # step and of every presented frame to a file. Each run is printed, then the medians; the
-# machine's load (uptime) before and after.
+# machine's load (uptime) before and after. tools/measure-windows.sh measures the Windows
+# build under wine beside this one.
 # Needs: Xvfb, openbox, xdotool, xprop (tools/deps.sh test) and GNU time (package "time").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tools/xscreen.sh
 . "$root/tools/xscreen.sh"
+# shellcheck source=tools/measuring.sh
+. "$root/tools/measuring.sh"
 build=$(realpath -m "${1:-$root/build}")
 runs=${2:-5}
 before=${3:-}
@@ -42,13 +45,10 @@ done
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target snezhki >/dev/null
 exe=$build/shell/snezhki
-probe=$build/present_probe.so
-# shellcheck disable=SC2046
-c++ -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags sdl2) \
-  "$root/tools/preload/present_probe.cpp" -o "$probe" -ldl
+build_probe "$build"
 
 work=$(mktemp -d)
-xvfb_pid='' wm_pid='' time_pid='' before_tree=''
+xvfb_pid='' wm_pid='' time_pid=''
 stop_screen() {
   for pid in $time_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   for pid in $time_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
@@ -56,55 +56,15 @@ stop_screen() {
 }
 cleanup() {
   stop_screen
-  [ -z "$before_tree" ] || git -C "$root" worktree remove --force "$before_tree" 2>/dev/null || true
+  remove_revisions
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 if [ -n "$before" ] && [ ! -x "$before" ]; then
   echo "measure: building $before as the program before" >&2
-  before_tree=$work/before
-  git -C "$root" worktree add --detach "$before_tree" "$before" >/dev/null 2>&1
-  build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-  cmake -S "$before_tree" -B "$before_tree/build" -G Ninja -DCMAKE_BUILD_TYPE="${build_type:-RelWithDebInfo}" \
-    -DSNEZHKI_TESTS=OFF -DSNEZHKI_BENCH=OFF -DSNEZHKI_TOOLS=OFF >/dev/null
-  cmake --build "$before_tree/build" --target snezhki >/dev/null
-  before=$before_tree/build/shell/snezhki
+  before=$(build_revision "$before" linux "$(build_type "$build")")
 fi
-
-ticks_per_second=$(getconf CLK_TCK)
-# CPU time of a process so far, in clock ticks: user plus system (fields 14 and 15; the
-# command name in field 2 holds no spaces here).
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# Milliseconds from $1 to $2, both seconds since the epoch with a fraction.
-ms() { echo "($2 - $1) * 1000" | bc -l | xargs printf '%.1f'; }
-# Per cent of one core of the clock ticks $1 over $2 seconds.
-percent() { echo "$1 * 100 / $ticks_per_second / $2" | bc -l | xargs printf '%.1f'; }
-# The median of the numbers on standard input; "-" when there are none.
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-# start PROGRAM RUN_NAME: runs the game under GNU time with the probe, with an empty
-# XDG_DATA_HOME, and waits for its first frame; sets game_pid.
-start() {
-  local data=$work/data.$2
-  probe_out=$work/probe.$2 time_out=$work/time.$2
-  mkdir -p "$data"
-  started=$EPOCHREALTIME
-  # The preload goes to GNU time, which hands it on to the game: no program between them.
-  XDG_DATA_HOME=$data SNEZHKI_PROBE=$probe_out LD_PRELOAD=$probe /usr/bin/time -v -o "$time_out" \
-    "$1" >"$work/game.$2.log" 2>&1 &
-  time_pid=$!
-  for _ in $(seq 200); do grep -q '^first-present' "$probe_out" 2>/dev/null && break; sleep 0.1; done
-  grep -q '^first-present' "$probe_out" || { cat "$work/game.$2.log" >&2; echo "measure: no frame" >&2; exit 1; }
-  game_pid=$(pgrep -P "$time_pid")
-}
-quit() {
-  xdotool key Escape
-  wait "$time_pid" || true
-  time_pid=''
-}
 
 echo "load before: $(uptime)"
 echo "game: $exe"
@@ -167,13 +127,7 @@ for place in "fullscreen 1920x1080" "fullscreen 1280x1024" "window 1280x1024"; d
       game1=$(cpu_ticks "$game_pid") xvfb1=$(cpu_ticks "$xvfb_pid") t1=$EPOCHREALTIME
       quit
       # The presented frames between t0 and t1, and the intervals between them.
-      frames=$(awk -v t0="$t0" -v t1="$t1" '$1 == "frame" && $2 >= t0 && $2 <= t1 { n++ } END { print n + 0 }' \
-        "$probe_out")
-      fps=$(echo "$frames / ($t1 - $t0)" | bc -l | xargs printf '%.1f')
-      read -r median p99 longest < <(awk -v t0="$t0" -v t1="$t1" '
-          $1 == "frame" && $2 >= t0 && $2 <= t1 { if (seen) printf "%.3f\n", ($2 - last) * 1000; last = $2; seen = 1 }' \
-          "$probe_out" | sort -g |
-        awk '{ d[NR] = $1 } END { printf "%.2f %.2f %.2f\n", d[int((NR + 1) / 2)], d[int(NR * 0.99 + 0.5)], d[NR] }')
+      read -r fps median p99 longest < <(frame_figures "$probe_out" "$t0" "$t1")
       game_cpu=$(percent $((game1 - game0)) "$(echo "$t1 - $t0" | bc -l)")
       xvfb_cpu=$(percent $((xvfb1 - xvfb0)) "$(echo "$t1 - $t0" | bc -l)")
       printf '%-22s %-6s %3s %7s %7s %6s %7s %7s %7s\n' "$place" "$program" "$run" "$game_cpu" "$xvfb_cpu" \

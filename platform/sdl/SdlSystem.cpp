@@ -226,11 +226,11 @@ void TSdlSystem::MakeWindow(const std::string& Title) {
   SetTitle(Title);
   if (!FWindowSystem.HasGraphicsDevice()) {
     // Then we convert and scale the picture ourselves, straight into the window's own buffer
-    // (shared memory with the X server), which costs a fraction of SDL's software renderer.
-    // Without the hint SDL would make that buffer a texture of an OpenGL renderer drawn on the
-    // CPU. SDL_RENDER_DRIVER in the environment still asks for a renderer instead (SDL's
-    // software one, unless it names another), and SDL_FRAMEBUFFER_ACCELERATION overrides the
-    // hint.
+    // (on X11 shared memory with the X server, on Windows a bitmap that GDI copies into the
+    // window), which costs a fraction of SDL's software renderer. Without the hint SDL would
+    // make that buffer on X11 a texture of an OpenGL renderer drawn on the CPU.
+    // SDL_RENDER_DRIVER in the environment still asks for a renderer instead (SDL's software
+    // one, unless it names another), and SDL_FRAMEBUFFER_ACCELERATION overrides the hint.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Our scaler in plain C++ (no SSE2 or AVX2 here) is slower than SDL's own stretch.
     if (SDL_getenv("SDL_RENDER_DRIVER") || BestScalerPath() == TScalerPath::Scalar) {

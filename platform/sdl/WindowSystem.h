@@ -8,7 +8,8 @@
 // the window's name as UTF-8 whatever the locale; whether OpenGL has a graphics device; full
 // screen where no window manager runs to grant it; and error messages broken into lines for
 // SDL's X11 message box, which never breaks them.
-// On Windows the system does all of that itself, or has no such trouble. In a browser
+// On Windows the system does all of that itself, or has no such trouble; only whether
+// Direct3D, SDL's renderer there, has a graphics device is asked of it. In a browser
 // (sdl/web/) the window is the page's canvas: full screen and the error box are the page's.
 #pragma once
 

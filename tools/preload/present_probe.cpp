@@ -5,9 +5,12 @@
 //
 // Only a program named snezhki is watched: the preload may be handed to a launcher such as
 // /usr/bin/time, which passes it on, so that no further program is started in between.
-// It wraps a few SDL calls and writes to the file SNEZHKI_PROBE names (standard error when
-// unset) one line per event, "WHAT SECONDS.NANOSECONDS [...]" on the wall clock
-// (CLOCK_REALTIME, so that a script can compare it with the time it started the program):
+// Under wine (tools/measure-windows.sh) the preload reaches every process wine starts, and
+// only the one wine names snezhki.exe is watched.
+// It wraps a few SDL calls (X calls under wine, below) and writes to the file SNEZHKI_PROBE
+// names (standard error when unset) one line per event, "WHAT SECONDS.NANOSECONDS [...]" on
+// the wall clock (CLOCK_REALTIME, so that a script can compare it with the time it started
+// the program):
 //   loaded T                    the libraries are loaded, constructors run: main is next
 //   SDL_Init T1 T2              SDL starts (video: the X connection) from T1 to T2
 //   SDL_CreateWindow T1 T2      the window
@@ -21,7 +24,14 @@
 // A frame is shown by SDL_RenderPresent, or by SDL_UpdateWindowSurface(Rects) when the
 // game writes into the window's buffer itself (SDL's own renderer updates the window inside
 // SDL, which the preload does not see, so nothing counts twice).
+// The Windows build carries its SDL inside the program, out of the preload's reach. Its
+// frames reach the X server as images, one a frame: put by wine's X11 driver from the
+// window's own buffer, or by Mesa when Direct3D draws through OpenGL on the CPU. Those puts
+// (XPutImage, XShmPutImage) are its frames, and the renderer named is the call's. wine puts
+// small images of its own as well (the window's icons, 32 x 32 and smaller): a put counts as
+// a frame only when it is at least 320 x 240, which every picture of the game is.
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -67,14 +77,34 @@ F Real(const char* Name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, Name));
 }
 
+// The same, for a library that may have come with a dlopen of its own, out of RTLD_NEXT's
+// sight (wine's X11 driver brings libX11 and libXext so): then the one already loaded.
+template <typename F>
+F RealIn(const char* Library, const char* Name) {
+  if (const auto real = Real<F>(Name)) return real;
+  void* handle = dlopen(Library, RTLD_LAZY | RTLD_NOLOAD);
+  return handle != nullptr ? reinterpret_cast<F>(dlsym(handle, Name)) : nullptr;
+}
+
 bool Watched() { return std::strcmp(program_invocation_short_name, "snezhki") == 0; }
+
+// Whether this is the Windows build under wine: wine names the process after the program
+// once it runs it, long before its first window.
+bool WatchedUnderWine() {
+  char name[32] = {};
+  FILE* comm = std::fopen("/proc/self/comm", "r");
+  if (comm == nullptr) return false;
+  const bool read = std::fgets(name, sizeof name, comm) != nullptr;
+  std::fclose(comm);
+  return read && std::strcmp(name, "snezhki.exe\n") == 0;
+}
 
 __attribute__((constructor)) void AtLoad() {
   if (Watched()) Line("loaded", Now());
 }
 
 __attribute__((destructor)) void AtExit() {
-  if (Presents == 0 || !Watched()) return;
+  if (Presents == 0) return;
   const timespec t = Now();
   std::fprintf(Output(), "exit %lld %lld.%09ld\n", Presents, static_cast<long long>(t.tv_sec), t.tv_nsec);
   std::fflush(Output());
@@ -128,6 +158,33 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* Renderer) {
   real(Renderer);
   SDL_RendererInfo info{};
   Presented(Presents == 0 && SDL_GetRendererInfo(Renderer, &info) == 0 && info.name ? info.name : "?");
+}
+
+// Whether an image put under wine is one of the game's frames, not an icon.
+bool IsFrame(unsigned int Width, unsigned int Height) { return Width >= 320 && Height >= 240; }
+
+extern "C" int XPutImage(Display* XDisplay, Drawable Target, GC Context, XImage* Image, int SrcX, int SrcY,
+                         int DstX, int DstY, unsigned int Width, unsigned int Height) {
+  static const auto real =
+      RealIn<int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int)>(
+          "libX11.so.6", "XPutImage");
+  static const bool watched = WatchedUnderWine();
+  const int result = real(XDisplay, Target, Context, Image, SrcX, SrcY, DstX, DstY, Width, Height);
+  if (watched && IsFrame(Width, Height)) Presented("XPutImage");
+  return result;
+}
+
+extern "C" Bool XShmPutImage(Display* XDisplay, Drawable Target, GC Context, XImage* Image, int SrcX,
+                             int SrcY, int DstX, int DstY, unsigned int Width, unsigned int Height,
+                             Bool SendEvent) {
+  static const auto real =
+      RealIn<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int, Bool)>(
+          "libXext.so.6", "XShmPutImage");
+  static const bool watched = WatchedUnderWine();
+  const Bool result =
+      real(XDisplay, Target, Context, Image, SrcX, SrcY, DstX, DstY, Width, Height, SendEvent);
+  if (watched && IsFrame(Width, Height)) Presented("XShmPutImage");
+  return result;
 }
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* Window) {

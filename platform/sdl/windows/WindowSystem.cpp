@@ -1,8 +1,63 @@
 #include "platform/sdl/WindowSystem.h"
 
-// Windows keeps its windows to itself, draws its own message boxes, breaking their lines, and
-// every Windows machine has a Direct3D device, if only the system's software one: SDL's own
-// ways serve, and nothing here needs more of the system.
+#include <dxgi.h>
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/GraphicsDevice.h"
+#include "platform/windows/WideText.h"
+
+// Windows keeps its windows to itself and draws its own message boxes, breaking their lines:
+// SDL's own ways serve there. What SDL does not tell is whether its renderer, Direct3D, has a
+// graphics device behind it or only a rasteriser on the CPU; that is asked of the system here.
+
+namespace {
+
+// The device id of the primary display's adapter ("PCI\VEN_10DE&DEV_2489&..."), empty when
+// Windows names none.
+std::string PrimaryDisplayDeviceId() {
+  DISPLAY_DEVICEW device{};
+  device.cb = sizeof device;
+  for (DWORD i = 0; EnumDisplayDevicesW(nullptr, i, &device, 0); ++i) {
+    if (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) return Narrow(device.DeviceID);
+    device = DISPLAY_DEVICEW{};
+    device.cb = sizeof device;
+  }
+  return {};
+}
+
+// The first adapter DXGI lists; nullopt when DXGI cannot be had. DXGI is loaded from the
+// system's own folder for this question alone and let go again, so that the program needs it
+// nowhere else (SDL's Direct3D 9 renderer, where it is chosen, loads what it needs itself).
+std::optional<TRenderAdapter> FirstRenderAdapter() {
+  HMODULE dxgi = LoadLibraryExW(L"dxgi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!dxgi) return std::nullopt;
+  using TCreateFactory = HRESULT(WINAPI*)(REFIID, void**);
+  const auto create =
+      reinterpret_cast<TCreateFactory>(reinterpret_cast<void*>(GetProcAddress(dxgi, "CreateDXGIFactory1")));
+  std::optional<TRenderAdapter> answer;
+  IDXGIFactory1* factory = nullptr;
+  if (create && SUCCEEDED(create(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&factory)))) {
+    IDXGIAdapter1* adapter = nullptr;
+    const HRESULT listed = factory->EnumAdapters1(0, &adapter);
+    if (listed == DXGI_ERROR_NOT_FOUND) {
+      answer = TRenderAdapter{};
+    } else if (SUCCEEDED(listed)) {
+      DXGI_ADAPTER_DESC1 description{};
+      if (SUCCEEDED(adapter->GetDesc1(&description))) {
+        answer = TRenderAdapter{true, description.VendorId, description.DeviceId,
+                                (description.Flags & DXGI_ADAPTER_FLAG_SOFTWARE) != 0};
+      }
+      adapter->Release();
+    }
+    factory->Release();
+  }
+  FreeLibrary(dxgi);
+  return answer;
+}
+
+}  // namespace
 
 struct TWindowSystem::TNative {};
 
@@ -11,7 +66,9 @@ TWindowSystem::~TWindowSystem() = default;
 
 void TWindowSystem::Attach(SDL_Window* Window) { FWindow = Window; }
 
-bool TWindowSystem::HasGraphicsDevice() const { return true; }
+bool TWindowSystem::HasGraphicsDevice() const {
+  return DrawsOnGraphicsDevice(PrimaryDisplayDeviceId(), FirstRenderAdapter);
+}
 
 void TWindowSystem::SetTitle(const std::string&) {}
 
