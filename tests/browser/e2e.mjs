@@ -467,6 +467,207 @@ try {
     check(Math.abs(cx - (x + 25)) <= 3 && Math.abs(cy - (y + 25)) <= 3, `the snowball flies from (${cx.toFixed(1)}, ${cy.toFixed(1)}), not from the tap's (${x + 25}, ${y + 25})`);
   });
 
+  // Steps 11 to 13 take a minute each, as step 5 does: they go on beside steps 5 to 10, each
+  // in a browser and with a server of its own (step 7 stops the site's server and restarts the
+  // browser), and are awaited after step 10.
+  const beside = (async () => {
+    // Steps 11 and 12: a game portal's page on another site (localhost) shows the site, served
+    // from a sub-path of 127.0.0.1, in an iframe, with full screen not allowed and then allowed.
+    // The browser keeps the iframe's storage for the portal's site, apart from the site's own.
+    const portalRoot = await mkdtemp(join(tmpdir(), "snezhki-portal-"));
+    mkdirSync(join(portalRoot, "site", "games"), { recursive: true });
+    symlinkSync(siteFolder, join(portalRoot, "site", "games", "snezhki"));
+    let portalSite = await serveSite(join(portalRoot, "site"));
+    const portalPort = Number(new URL(portalSite.url).port);
+    const gameUrl = `${portalSite.url}games/snezhki/`;
+    mkdirSync(join(portalRoot, "host"));
+    for (const [name, allow] of [["index.html", ""], ["allow.html", ' allow="fullscreen"']]) {
+      writeFileSync(
+        join(portalRoot, "host", name),
+        `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>A portal</title></head>
+  <body style="margin:0;background:#ddd"><button id="host" style="position:absolute;left:16px;top:16px;width:120px;height:40px">The portal's</button>
+  <iframe src="${gameUrl}"${allow} style="position:absolute;left:200px;top:100px;width:800px;height:600px;border:0"></iframe></body></html>`,
+      );
+    }
+    const portal = await serveSite(join(portalRoot, "host"));
+    const portalUrl = portal.url.replace("127.0.0.1", "localhost");
+    // A browser of the portal's player, apart from the other steps' going on meanwhile.
+    const portalBrowser = await launch({ Args: backgroundThrottlingOff, Language: "ru-RU" });
+    const openPortalTab = async () => {
+      const tab = await openPage(portalBrowser.browser, { Width: 1280, Height: 800 });
+      pages.push(tab);
+      opened.push(tab.page);
+      return tab;
+    };
+    // The portal's page, and a view of the game in it.
+    async function openPortal(tab, name, previous) {
+      await tab.goto(portalUrl + name);
+      const game = await frameView(tab, gameUrl, previous ? [previous.target] : []);
+      await titleShown(game);
+      return game;
+    }
+    // A click on the portal's own button, then frames still come, and a press on the game at
+    // the game's pixel At, which takes the keyboard focus back.
+    async function hostClickAndBack(game, where, at) {
+      await game.page.click("#host");
+      check(!(await game.evaluate(() => document.hasFocus())), `${where}: the game keeps the focus after a click on the portal's page`);
+      await waitFrames(game, 20, 3000).catch(() => {
+        throw new Failure(`${where}: no frames after a click on the portal's page`);
+      });
+      await clickAt(game, ...at);
+      await game.waitForFunction(() => document.hasFocus(), { timeout: 3000 }).catch(() => {
+        throw new Failure(`${where}: a press on the game did not give it the keyboard focus back`);
+      });
+      await waitFrames(game, 20, 3000);
+    }
+    // The browser's own way out of the frame's full screen, which the game follows. Headless
+    // chromium then goes on routing presses by the layout of full screen, past the frame to the
+    // portal's page, until its viewport is laid out anew: a pixel taller and back does it.
+    async function leaveFrameFullScreen(game) {
+      await game.evaluate(() => document.exitFullscreen());
+      await game.waitForFunction(() => getComputedStyle(document.getElementById("canvas")).cursor !== "none", { timeout: 5000 });
+      await game.page.setViewport({ width: 1280, height: 801 });
+      await game.page.setViewport({ width: 1280, height: 800 });
+    }
+    const gameFullScreen = (game) => game.evaluate(() => !!document.fullscreenElement);
+    const cursorShown = async (game) => (await game.evaluate(() => getComputedStyle(document.getElementById("canvas")).cursor)) !== "none";
+    const noticeShown = (game) => game.evaluate(() => !document.getElementById("notice").hidden);
+
+    // Step 13 runs beside them, in a browser of its own, as players' browsers are: a hidden
+    // page's timers are throttled to once a second.
+    const throttled = step(13, "background throttling on, the page hidden for 6 s mid-match: the clock runs on, no burst after, frames go on", async () => {
+      const browser = await launch({ Throttled: true });
+      const host = await serveSite(siteFolder);
+      try {
+        const tab = await openPage(browser.browser, { Width: 1280, Height: 800 });
+        pages.push(tab);
+        opened.push(tab.page);
+        const page = tab.page;
+        await page.goto(host.url);
+        await titleShown(page);
+        // The match's length in the page's own clock: from the press to the first title seen.
+        await page.evaluate(() => document.addEventListener("pointerdown", () => (window.testPressed = performance.now()), { once: true, capture: true }));
+        const sinceThePress = () => page.evaluate(() => (performance.now() - window.testPressed) / 1000);
+        await clickAt(page, 400, 300);
+        await waitForMatch(page);
+        const matchSeen = await sinceThePress();
+        await sleep(4000);
+        const other = await browser.browser.newPage();
+        await other.bringToFront();
+        check((await page.evaluate(() => document.visibilityState)) === "hidden", "the page is not hidden behind another tab");
+        await sleep(6000);
+        await page.bringToFront();
+        const back = await page.evaluate(() => performance.now());
+        await sleep(1000);
+        const after = await page.evaluate((from) => window.snezhkiFrames.filter((t) => t >= from), back);
+        const intervals = after.slice(1).map((t, i) => t - after[i]);
+        check(after.length >= 60, `${after.length} frames in the second after the page came back`);
+        check(intervals.filter((v) => v < 5).length <= 2, `a burst of frames after the page came back: ${intervals.map((v) => v.toFixed(1)).join(" ")}`);
+        await shot(page, "throttled-back");
+        // The match ends at the clock's 61st tick after the press, 60 to 61 s later, as on the
+        // desktop, hidden seconds and all. (The seconds at which the time shown changed, for a
+        // failure's message.)
+        const timeShown = async () => darkMask(await pixels(page), 500).join("");
+        let shown = await timeShown();
+        const ticks = [];
+        for (let i = 0; i < 400 && !looksLikeTitle(await pixels(page)); ++i) {
+          await waitFrames(page, 5);
+          if ((await timeShown()) === shown) continue;
+          shown = await timeShown();
+          ticks.push((await sinceThePress()).toFixed(2));
+        }
+        const ended = await sinceThePress();
+        check(
+          ended >= 60 && ended <= 62.5,
+          `the match ended ${ended.toFixed(2)} s after the press, not 60 to 61 (seen ${matchSeen.toFixed(2)} s after it; the time shown changed at ${ticks.join(" ")})`,
+        );
+        log(`   hidden 6 s in a match; the match ended ${ended.toFixed(1)} s after the press`);
+        await other.close();
+      } finally {
+        await browser.close();
+        await host.close();
+      }
+    });
+    throttled.catch(() => {});  // awaited after step 12, so that a failure of 11 or 12 comes first
+
+    await step(11, "a portal's iframe without full screen: plays as in a window, frames and keys after a click on the portal, the best score kept, offline", async () => {
+      const { page: tab } = await openPortalTab();
+      let game = await openPortal(tab, "index.html");
+      // Full screen is not the iframe's to have: the game plays as in a window from the start.
+      await game.waitForFunction(() => getComputedStyle(document.getElementById("canvas")).cursor !== "none", { timeout: 5000 }).catch(() => {
+        throw new Failure("the game in a frame without full screen does not play as in a window");
+      });
+      await hostClickAndBack(game, "on the title", [400, 300]);
+      const clicked = Date.now();
+      await waitForMatch(game);
+      check(!(await gameFullScreen(game)), "the frame is in full screen although its page does not allow it");
+      await sleep(5000);
+      check(await throwUntilScored(game, Date.now() + 30000), "no snowball scored in the portal's frame");
+      await hostClickAndBack(game, "in a match", [700, 100]);
+      await shot(tab, "portal-after-host-click");
+      const stored = async () => (await storedFiles(game))["Kivro/snow.bmp"];
+      await sleep(Math.max(0, clicked + 61500 - Date.now()));
+      for (let i = 0; i < 100 && !/^[1-9][0-9]*0$/.test((await stored()) || ""); ++i) await sleep(100);
+      const kept = await stored();
+      check(/^[1-9][0-9]*0$/.test(kept || ""), `the portal's frame stored "${kept}" after its match`);
+      // The portal's page reloaded: the best score is there.
+      game = await openPortal(tab, "index.html", game);
+      await clickAt(game, 400, 300);
+      await waitForMatch(game);
+      check(differ(bestMask(await pixels(game)), bestZero) > 0, "after a reload of the portal's page the best score shown is 0");
+      await shot(tab, "portal-reloaded");
+      // Esc reaches the game after a click on the portal's page and back.
+      await hostClickAndBack(game, "after the reload", [700, 100]);
+      await game.keyboard.press("Escape");
+      await game.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 5000 }).catch(() => {
+        throw new Failure("Esc did not reach the game after a click on the portal's page and back");
+      });
+      // Offline: with the game's server gone, the portal's page reloaded starts the game.
+      await portalSite.close();
+      game = await openPortal(tab, "index.html", game);
+      await shot(tab, "portal-offline");
+      portalSite = await serveSite(join(portalRoot, "site"), portalPort);
+      log(`   the portal's frame stored ${kept}, showed it after a reload, and started offline`);
+      await tab.close();
+    });
+
+    await step(12, "a portal's iframe that allows full screen: full screen on the first click, frames and keys after a click on the portal", async () => {
+      const { page: tab } = await openPortalTab();
+      const game = await openPortal(tab, "allow.html");
+      check(!(await cursorShown(game)), "the game in a frame that allows full screen does not wait for it");
+      // A click on the portal's page before the game's first: the title goes on, and the first
+      // press on the game starts a match in full screen.
+      await hostClickAndBack(game, "on the title", [400, 300]);
+      await game.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).catch(() => {
+        throw new Failure("the first press on the game did not put the frame into full screen");
+      });
+      await waitForMatch(game);
+      check(differ(bestMask(await pixels(game)), bestZero) > 0, "the portal's best score (step 11) is not shown");
+      await waitFrames(game, 20);
+      await shot(tab, "portal-full-screen");
+      // The browser's own way out, a click on the portal's page and back: frames go on, and
+      // Alt+Enter reaches the game, which asks for full screen again.
+      await leaveFrameFullScreen(game);
+      await hostClickAndBack(game, "after full screen", [700, 100]);
+      await shot(tab, "portal-allowed-after-host-click");
+      await game.keyboard.down("Alt");
+      await game.keyboard.press("Enter");
+      await game.keyboard.up("Alt");
+      await game.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).catch(() => {
+        throw new Failure("Alt+Enter did not reach the game after a click on the portal's page and back");
+      });
+      await waitFrames(game, 20);
+      await leaveFrameFullScreen(game);
+      await tab.close();
+    });
+    await throttled;
+    await portal.close();
+    await portalSite.close();
+    await rm(portalRoot, { recursive: true, force: true });
+    await portalBrowser.close();
+  })();
+  beside.catch(() => {});
+
   // Steps 5 and 6 share one minute: tab A plays a match to its end, scoring many; tab B (in a
   // browser without BroadcastChannel, so it hears nothing of A's store) starts its match three
   // seconds later, scores once, and saves its lower score last, on files that still say 0.
@@ -668,186 +869,7 @@ try {
     await shot(a, "started-again");
   });
 
-  // Steps 11 and 12: a game portal's page on another site (localhost) shows the site, served
-  // from a sub-path of 127.0.0.1, in an iframe, with full screen not allowed and then allowed.
-  // The browser keeps the iframe's storage for the portal's site, apart from the site's own.
-  const portalRoot = await mkdtemp(join(tmpdir(), "snezhki-portal-"));
-  mkdirSync(join(portalRoot, "site", "games"), { recursive: true });
-  symlinkSync(siteFolder, join(portalRoot, "site", "games", "snezhki"));
-  let portalSite = await serveSite(join(portalRoot, "site"));
-  const portalPort = Number(new URL(portalSite.url).port);
-  const gameUrl = `${portalSite.url}games/snezhki/`;
-  mkdirSync(join(portalRoot, "host"));
-  for (const [name, allow] of [["index.html", ""], ["allow.html", ' allow="fullscreen"']]) {
-    writeFileSync(
-      join(portalRoot, "host", name),
-      `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>A portal</title></head>
-<body style="margin:0;background:#ddd"><button id="host" style="position:absolute;left:16px;top:16px;width:120px;height:40px">The portal's</button>
-<iframe src="${gameUrl}"${allow} style="position:absolute;left:200px;top:100px;width:800px;height:600px;border:0"></iframe></body></html>`,
-    );
-  }
-  const portal = await serveSite(join(portalRoot, "host"));
-  const portalUrl = portal.url.replace("127.0.0.1", "localhost");
-  // The portal's page, and a view of the game in it.
-  async function openPortal(tab, name, previous) {
-    await tab.goto(portalUrl + name);
-    const game = await frameView(tab, gameUrl, previous ? [previous.target] : []);
-    await titleShown(game);
-    return game;
-  }
-  // A click on the portal's own button, then frames still come, and a press on the game at
-  // the game's pixel At, which takes the keyboard focus back.
-  async function hostClickAndBack(game, where, at) {
-    await game.page.click("#host");
-    check(!(await game.evaluate(() => document.hasFocus())), `${where}: the game keeps the focus after a click on the portal's page`);
-    await waitFrames(game, 20, 3000).catch(() => {
-      throw new Failure(`${where}: no frames after a click on the portal's page`);
-    });
-    await clickAt(game, ...at);
-    await game.waitForFunction(() => document.hasFocus(), { timeout: 3000 }).catch(() => {
-      throw new Failure(`${where}: a press on the game did not give it the keyboard focus back`);
-    });
-    await waitFrames(game, 20, 3000);
-  }
-  // The browser's own way out of the frame's full screen, which the game follows. Headless
-  // chromium then goes on routing presses by the layout of full screen, past the frame to the
-  // portal's page, until its viewport is laid out anew: a pixel taller and back does it.
-  async function leaveFrameFullScreen(game) {
-    await game.evaluate(() => document.exitFullscreen());
-    await game.waitForFunction(() => getComputedStyle(document.getElementById("canvas")).cursor !== "none", { timeout: 5000 });
-    await game.page.setViewport({ width: 1280, height: 801 });
-    await game.page.setViewport({ width: 1280, height: 800 });
-  }
-  const gameFullScreen = (game) => game.evaluate(() => !!document.fullscreenElement);
-  const cursorShown = async (game) => (await game.evaluate(() => getComputedStyle(document.getElementById("canvas")).cursor)) !== "none";
-  const noticeShown = (game) => game.evaluate(() => !document.getElementById("notice").hidden);
-
-  // Step 13 runs beside them, in a browser of its own, as players' browsers are: a hidden
-  // page's timers are throttled to once a second.
-  const throttled = step(13, "background throttling on, the page hidden for 6 s mid-match: the clock runs on, no burst after, frames go on", async () => {
-    const browser = await launch({ Throttled: true });
-    try {
-      const tab = await openPage(browser.browser, { Width: 1280, Height: 800 });
-      pages.push(tab);
-      opened.push(tab.page);
-      const page = tab.page;
-      await page.goto(site.url);
-      await titleShown(page);
-      // The match's length in the page's own clock: from the press to the first title seen.
-      await page.evaluate(() => document.addEventListener("pointerdown", () => (window.testPressed = performance.now()), { once: true, capture: true }));
-      const sinceThePress = () => page.evaluate(() => (performance.now() - window.testPressed) / 1000);
-      await clickAt(page, 400, 300);
-      await waitForMatch(page);
-      const matchSeen = await sinceThePress();
-      await sleep(4000);
-      const other = await browser.browser.newPage();
-      await other.bringToFront();
-      check((await page.evaluate(() => document.visibilityState)) === "hidden", "the page is not hidden behind another tab");
-      await sleep(6000);
-      await page.bringToFront();
-      const back = await page.evaluate(() => performance.now());
-      await sleep(1000);
-      const after = await page.evaluate((from) => window.snezhkiFrames.filter((t) => t >= from), back);
-      const intervals = after.slice(1).map((t, i) => t - after[i]);
-      check(after.length >= 60, `${after.length} frames in the second after the page came back`);
-      check(intervals.filter((v) => v < 5).length <= 2, `a burst of frames after the page came back: ${intervals.map((v) => v.toFixed(1)).join(" ")}`);
-      await shot(page, "throttled-back");
-      // The match ends at the clock's 61st tick after the press, 60 to 61 s later, as on the
-      // desktop, hidden seconds and all. (The seconds at which the time shown changed, for a
-      // failure's message.)
-      const timeShown = async () => darkMask(await pixels(page), 500).join("");
-      let shown = await timeShown();
-      const ticks = [];
-      for (let i = 0; i < 400 && !looksLikeTitle(await pixels(page)); ++i) {
-        await waitFrames(page, 5);
-        if ((await timeShown()) === shown) continue;
-        shown = await timeShown();
-        ticks.push((await sinceThePress()).toFixed(2));
-      }
-      const ended = await sinceThePress();
-      check(
-        ended >= 60 && ended <= 62.5,
-        `the match ended ${ended.toFixed(2)} s after the press, not 60 to 61 (seen ${matchSeen.toFixed(2)} s after it; the time shown changed at ${ticks.join(" ")})`,
-      );
-      log(`   hidden 6 s in a match; the match ended ${ended.toFixed(1)} s after the press`);
-      await other.close();
-    } finally {
-      await browser.close();
-    }
-  });
-  throttled.catch(() => {});  // awaited after step 12; a failure of 11 or 12 comes first
-
-  await step(11, "a portal's iframe without full screen: plays as in a window, frames and keys after a click on the portal, the best score kept, offline", async () => {
-    const { page: tab } = await open();
-    let game = await openPortal(tab, "index.html");
-    // Full screen is not the iframe's to have: the game plays as in a window from the start.
-    await game.waitForFunction(() => getComputedStyle(document.getElementById("canvas")).cursor !== "none", { timeout: 5000 }).catch(() => {
-      throw new Failure("the game in a frame without full screen does not play as in a window");
-    });
-    await hostClickAndBack(game, "on the title", [400, 300]);
-    const clicked = Date.now();
-    await waitForMatch(game);
-    check(!(await gameFullScreen(game)), "the frame is in full screen although its page does not allow it");
-    await sleep(5000);
-    check(await throwUntilScored(game, Date.now() + 30000), "no snowball scored in the portal's frame");
-    await hostClickAndBack(game, "in a match", [700, 100]);
-    await shot(tab, "portal-after-host-click");
-    const stored = async () => (await storedFiles(game))["Kivro/snow.bmp"];
-    await sleep(Math.max(0, clicked + 61500 - Date.now()));
-    for (let i = 0; i < 100 && !/^[1-9][0-9]*0$/.test((await stored()) || ""); ++i) await sleep(100);
-    const kept = await stored();
-    check(/^[1-9][0-9]*0$/.test(kept || ""), `the portal's frame stored "${kept}" after its match`);
-    // The portal's page reloaded: the best score is there.
-    game = await openPortal(tab, "index.html", game);
-    await clickAt(game, 400, 300);
-    await waitForMatch(game);
-    check(differ(bestMask(await pixels(game)), bestZero) > 0, "after a reload of the portal's page the best score shown is 0");
-    await shot(tab, "portal-reloaded");
-    // Esc reaches the game after a click on the portal's page and back.
-    await hostClickAndBack(game, "after the reload", [700, 100]);
-    await game.keyboard.press("Escape");
-    await game.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 5000 }).catch(() => {
-      throw new Failure("Esc did not reach the game after a click on the portal's page and back");
-    });
-    // Offline: with the game's server gone, the portal's page reloaded starts the game.
-    await portalSite.close();
-    game = await openPortal(tab, "index.html", game);
-    await shot(tab, "portal-offline");
-    portalSite = await serveSite(join(portalRoot, "site"), portalPort);
-    log(`   the portal's frame stored ${kept}, showed it after a reload, and started offline`);
-    await tab.close();
-  });
-
-  await step(12, "a portal's iframe that allows full screen: full screen on the first click, frames and keys after a click on the portal", async () => {
-    const { page: tab } = await open();
-    const game = await openPortal(tab, "allow.html");
-    check(!(await cursorShown(game)), "the game in a frame that allows full screen does not wait for it");
-    // A click on the portal's page before the game's first: the title goes on, and the first
-    // press on the game starts a match in full screen.
-    await hostClickAndBack(game, "on the title", [400, 300]);
-    await game.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).catch(() => {
-      throw new Failure("the first press on the game did not put the frame into full screen");
-    });
-    await waitForMatch(game);
-    check(differ(bestMask(await pixels(game)), bestZero) > 0, "the portal's best score (step 11) is not shown");
-    await waitFrames(game, 20);
-    await shot(tab, "portal-full-screen");
-    // The browser's own way out, a click on the portal's page and back: frames go on, and
-    // Alt+Enter reaches the game, which asks for full screen again.
-    await leaveFrameFullScreen(game);
-    await hostClickAndBack(game, "after full screen", [700, 100]);
-    await shot(tab, "portal-allowed-after-host-click");
-    await game.keyboard.down("Alt");
-    await game.keyboard.press("Enter");
-    await game.keyboard.up("Alt");
-    await game.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 }).catch(() => {
-      throw new Failure("Alt+Enter did not reach the game after a click on the portal's page and back");
-    });
-    await waitFrames(game, 20);
-    await leaveFrameFullScreen(game);
-    await tab.close();
-  });
-  await throttled;
+  await beside;
 
   await step(14, "a first visit downloads each file once, from a host that says no-cache and from one that lets files be kept", async () => {
     for (const caching of [false, true]) {
@@ -931,9 +953,6 @@ try {
       await rm(versions, { recursive: true, force: true });
     }
   });
-  await portal.close();
-  await portalSite.close();
-  await rm(portalRoot, { recursive: true, force: true });
   await step(16, "the page for everyone: the browser's language, a phone held upright, no menu on the bands, the licences, small and large screens", async () => {
     // An English and a Russian browser: the page's own sentences and its lang follow.
     for (const [language, lang, loading, ended] of [["en-US", "en", "Loading…", /^The game is over/], ["ru-RU", "ru", "Загрузка…", /^Игра окончена/]]) {
