@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Picture.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/desktop/Picture.h"
 
 struct TCatalogueEntry {
   std::string_view Name;

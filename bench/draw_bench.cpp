@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "assets/Catalogue.h"
-#include "platform/Exception.h"
-#include "platform/Picture.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Picture.h"
 
 namespace {
 

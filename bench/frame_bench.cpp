@@ -60,7 +60,7 @@
 #include "game/Scene.h"
 #include "harness/ReplayPlayer.h"
 #include "harness/ScratchFolder.h"
-#include "platform/Canvas.h"
+#include "platform/pixels/Canvas.h"
 #include "shell/ScoreLine.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scaler.h"
-#include "platform/Surface.h"
+#include "platform/pixels/Scaler.h"
+#include "platform/pixels/Surface.h"
 
 namespace {
 

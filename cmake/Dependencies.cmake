@@ -2,29 +2,27 @@
 #   Snezhki::SDL2, Snezhki::SDL2_ttf   window, events, clock, BMP reader; the text renderer
 #   Snezhki::Fonts                     the system's font lookup (fontconfig; nothing on Windows,
 #                                      whose fonts are found through the registry)
-#   Snezhki::X11                       Xlib for the X11-only parts of the SDL backend (Linux)
+#   Snezhki::X11                       Xlib for the X11-only parts of the SDL backend (Linux;
+#                                      nothing elsewhere)
 #   JPEG::JPEG                         libjpeg, from CMake's own FindJPEG
-# On Linux they are Debian's -dev packages, found with pkg-config. The Windows build links
-# static libraries built from Debian's source packages (tools/windows-deps.sh) and found
-# through their CMake packages, so that the game is one .exe; so does the web build
-# (tools/web-deps.sh), where SDL2_ttf has no pkg-config file at all.
+# Where they come from is the LIBRARIES of the system's entry (cmake/Systems.cmake). pkg-config:
+# the system's own -dev packages (Debian's, on Linux). prefix: static libraries built from
+# Debian's source packages (tools/windows-deps.sh, tools/web-deps.sh) and found through their
+# CMake packages, so that the Windows game is one .exe; the web's SDL2_ttf has no pkg-config
+# file at all.
 find_package(JPEG REQUIRED)
-if(WIN32 OR EMSCRIPTEN)
+if(SNEZHKI_SYSTEM_LIBRARIES STREQUAL "prefix")
   find_package(SDL2 CONFIG REQUIRED)
   find_package(SDL2_ttf CONFIG REQUIRED)
   add_library(Snezhki::SDL2 INTERFACE IMPORTED)
   target_link_libraries(Snezhki::SDL2 INTERFACE SDL2::SDL2-static)
   add_library(Snezhki::SDL2_ttf INTERFACE IMPORTED)
   target_link_libraries(Snezhki::SDL2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
+  # No fontconfig: Windows' fonts are found through its registry (with the system's own
+  # libraries, SYSTEM_LIBRARIES), a browser's face is the DejaVu Sans the page brings along.
   add_library(Snezhki::Fonts INTERFACE IMPORTED)
-  if(WIN32)
-    # Our programs have their own main(); SDL.h would otherwise rename it for SDL2main.
-    target_compile_definitions(Snezhki::SDL2 INTERFACE SDL_MAIN_HANDLED)
-    # The file helpers and the font lookup call the shell's known folders and the registry.
-    target_link_libraries(Snezhki::Fonts INTERFACE shell32 ole32 advapi32)
-  endif()
-  # No fontconfig in a browser either: the face is the DejaVu Sans the page brings along.
-else()
+  add_library(Snezhki::X11 INTERFACE IMPORTED)
+elseif(SNEZHKI_SYSTEM_LIBRARIES STREQUAL "pkg-config")
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
@@ -40,6 +38,12 @@ else()
   target_link_libraries(Snezhki::Fonts INTERFACE PkgConfig::FONTCONFIG)
   add_library(Snezhki::X11 INTERFACE IMPORTED)
   target_link_libraries(Snezhki::X11 INTERFACE PkgConfig::X11)
+else()
+  message(FATAL_ERROR "cmake/Systems.cmake: LIBRARIES is pkg-config or prefix, not \"${SNEZHKI_SYSTEM_LIBRARIES}\"")
+endif()
+# What every user of SDL's headers defines on this system (SDL_DEFINITIONS).
+if(SNEZHKI_SYSTEM_SDL_DEFINITIONS)
+  target_compile_definitions(Snezhki::SDL2 INTERFACE ${SNEZHKI_SYSTEM_SDL_DEFINITIONS})
 endif()
 
 # DejaVu Sans (fonts-dejavu-core): the face the Windows program carries beside it, and the one

@@ -1,5 +1,5 @@
 # Names the page's data package by what it holds (cmake -P, after the link of the page's
-# program, shell/CMakeLists.txt):
+# program, dist/web/Program.cmake):
 #   -DLOADER=file   snezhki.js, into which Emscripten's file packager wrote the package's name
 #   -DDATA=file     snezhki.data, the package
 #

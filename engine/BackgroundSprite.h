@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "platform/Picture.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/desktop/Picture.h"
 
 class TBackgroundSprite : public TSprite {
  public:

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/Sprite.h"
-#include "platform/Display.h"
+#include "platform/desktop/Display.h"
 
 class TCustomDXSpriteEngine : public IDisplayListener {
  public:

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Surface.h"
 
 // R becomes its intersection with C; returns whether it is still non-empty.
 bool ClipRect(TRect& R, const TRect& C);

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "platform/Exception.h"
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Surface.h"
 
 class TSpriteEngine;
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/DecodeLimits.h"
-#include "platform/Exception.h"
-#include "platform/Picture.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Picture.h"
+#include "platform/pixels/DecodeLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {

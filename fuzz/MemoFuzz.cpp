@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "harness/Utf8.h"
-#include "platform/CodePage.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/Memo.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Convert.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Memo.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/PixelHitTest.h"
-#include "platform/Surface.h"
+#include "platform/pixels/Surface.h"
 
 namespace {
 

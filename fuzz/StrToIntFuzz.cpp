@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/CodePage.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Convert.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

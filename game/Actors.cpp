@@ -5,7 +5,7 @@
 
 #include "game/GameState.h"
 #include "game/Random.h"
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 TPictureCollectionItem& TActorSprite::Picture(std::string_view Name) const {
   if (Pictures == nullptr) throw EPictureCollectionError("Image '" + std::string(Name) + "' not found");

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "engine/ImageSprite.h"
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
 
 // What every actor shares: the picture list it takes its pictures from.
 class TActorSprite : public TImageSprite {

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "game/GameState.h"
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/Files.h"
+#include "platform/base/Convert.h"
+#include "platform/base/Exception.h"
+#include "platform/services/Files.h"
 
 namespace {
 

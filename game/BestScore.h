@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Memo.h"
+#include "platform/desktop/Memo.h"
 
 // The file's full path, from the environment at the time of the call. Throws EFCreateError
 // when the user has no home folder to keep it in.
@@ -27,12 +27,12 @@ inline constexpr std::chrono::milliseconds kBestScoreLockWait{2000};
 
 // Sets BestScore from the file, creating the folder and a file holding "0" when there is
 // none. Where a first version of the game kept its best score elsewhere (FormerUserDataFiles,
-// platform/Files.h: on Windows under Program Files), the new file takes the first valid score
+// platform/services/Files.h: on Windows under Program Files), the new file takes the first valid score
 // found there instead of "0"; a former file is only read, and one that is unreadable or holds
 // no number is passed over without a word. Throws EFOpenError, EFCreateError, EWriteError or
 // EConvertError (messages quote the real path, or the text as ThrowNotAnInteger does,
-// platform/Convert.h); BestScore is then left as it was. Reads only the file's first
-// kMemoReadLimit + 1 bytes (platform/Memo.h): a text longer than the limit is refused with
+// platform/base/Convert.h); BestScore is then left as it was. Reads only the file's first
+// kMemoReadLimit + 1 bytes (platform/desktop/Memo.h): a text longer than the limit is refused with
 // EConvertError, a zero byte ends the text.
 void LoadBestScore(TMemo& Memo1);
 // The same with the former files named by the caller, in the order they are tried.

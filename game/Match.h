@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Memo.h"
+#include "platform/desktop/Memo.h"
 
 // A click on the display: starts a match in attract mode, does nothing during one.
 // BestScore, the snowmen and snowballs in flight are left alone.

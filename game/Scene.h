@@ -11,7 +11,7 @@
 
 #include "engine/Sprite.h"
 #include "game/Actors.h"
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
 
 inline constexpr int SnowflakeCount = 101;
 inline constexpr int SnowmanCount = 41;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 namespace {
 

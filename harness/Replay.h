@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/Types.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Types.h"
 
 // A replay that cannot be read or played: "line N: what is wrong".
 class EReplayError : public Exception {

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "harness/Replay.h"
-#include "platform/Application.h"
-#include "platform/Surface.h"
+#include "platform/desktop/Application.h"
 #include "platform/headless/HeadlessSystem.h"
+#include "platform/pixels/Surface.h"
 #include "shell/MainForm.h"
 
 // The game started as the program starts it, on a headless desktop whose clock and input

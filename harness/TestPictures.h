@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/desktop/Picture.h"
 
 namespace testpictures {
 

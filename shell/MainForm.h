@@ -12,13 +12,13 @@
 
 #include "engine/DXSpriteEngine.h"
 #include "game/Match.h"
-#include "platform/Application.h"
-#include "platform/Canvas.h"
-#include "platform/Display.h"
-#include "platform/Form.h"
-#include "platform/Memo.h"
-#include "platform/Picture.h"
-#include "platform/Timer.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/Display.h"
+#include "platform/desktop/Form.h"
+#include "platform/desktop/Memo.h"
+#include "platform/desktop/Picture.h"
+#include "platform/desktop/Timer.h"
+#include "platform/pixels/Canvas.h"
 
 class TMainForm : public TDXForm, public IMainForm {
  public:

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "assets/Catalogue.h"
-#include "platform/Picture.h"
-#include "platform/Thread.h"
+#include "platform/desktop/Picture.h"
+#include "platform/services/Thread.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ class TPictureCollection;
 // the program opens its display; the pictures are prepared for the display there as well
 // (PrepareAhead). The next LoadPictures then takes those pictures (and their error, if one
 // failed) instead of decoding again. A second start before that does nothing, and so does
-// a start where the program can have no thread (kThreadsAvailable, platform/Thread.h).
+// a start where the program can have no thread (kThreadsAvailable, platform/services/Thread.h).
 void StartDecodingPictures();
 
 // Adds the catalogue's pictures to Items, in list order, with their names and keys: those

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Canvas.h"
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Canvas.h"
+#include "platform/pixels/Surface.h"
 
 inline constexpr std::string_view BestScoreLabel = "Рекорд: ";
 inline constexpr std::string_view ScoreLabel = "Счёт: ";

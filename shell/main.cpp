@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/MainForm.h"
 #include "shell/PictureLoading.h"

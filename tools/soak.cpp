@@ -20,8 +20,8 @@
 #include "harness/Processes.h"
 #include "harness/ScratchFolder.h"
 #include "harness/SoakRun.h"
-#include "platform/Convert.h"
-#include "platform/Files.h"
+#include "platform/base/Convert.h"
+#include "platform/services/Files.h"
 
 namespace {
 

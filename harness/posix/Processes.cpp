@@ -14,7 +14,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 namespace {
 

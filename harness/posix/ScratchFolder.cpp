@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/Exception.h"
-#include "platform/Files.h"
+#include "platform/base/Exception.h"
+#include "platform/services/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <climits>
 #include <system_error>
 
-#include "platform/windows/WideText.h"
+#include "platform/services/windows/WideText.h"
 
 namespace {
 

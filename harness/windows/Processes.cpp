@@ -12,8 +12,8 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/Files.h"
-#include "platform/windows/WideText.h"
+#include "platform/services/Files.h"
+#include "platform/services/windows/WideText.h"
 
 namespace {
 

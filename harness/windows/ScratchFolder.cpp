@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Exception.h"
-#include "platform/Files.h"
-#include "platform/windows/WideText.h"
+#include "platform/base/Exception.h"
+#include "platform/services/Files.h"
+#include "platform/services/windows/WideText.h"
 
 namespace fs = std::filesystem;
 

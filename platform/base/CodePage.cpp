@@ -1,4 +1,4 @@
-#include "platform/CodePage.h"
+#include "platform/base/CodePage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/Convert.h"
+#include "platform/base/Convert.h"
 
 #include <string_view>
 
-#include "platform/CodePage.h"
-#include "platform/Exception.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

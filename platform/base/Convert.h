@@ -19,7 +19,7 @@ int32_t StrToInt(const std::string& S);
 inline constexpr size_t kQuotedTextLimit = 100;
 
 // Throws the EConvertError of StrToInt for S: "'S' is not a valid integer value". S is
-// quoted as Windows-1251 characters in UTF-8 (platform/CodePage.h; "\xEF\xF1" shows as
+// quoted as Windows-1251 characters in UTF-8 (platform/base/CodePage.h; "\xEF\xF1" shows as
 // "пс"), bytes below 0x80 as they are: all of it when it has at most kQuotedTextLimit
 // characters (bytes), else its first kQuotedTextLimit characters and "…" (U+2026).
 [[noreturn]] void ThrowNotAnInteger(std::string_view S);

@@ -1,4 +1,4 @@
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 std::string ErrorBoxText(const std::string& Message) {
   // Compared as bytes: letters beyond ASCII sort after "." as well.

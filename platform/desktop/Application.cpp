@@ -1,9 +1,9 @@
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 TApplication::TApplication(ISystem& System) : System(System) {}
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/System.h"
+#include "platform/desktop/System.h"
 
 // A timer whose ticks the loop fires between messages, as if each were a message of its own.
 class ILoopTimer {

@@ -1,8 +1,8 @@
-#include "platform/Display.h"
+#include "platform/desktop/Display.h"
 
 #include <algorithm>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

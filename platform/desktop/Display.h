@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Surface.h"
-#include "platform/System.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/desktop/System.h"
+#include "platform/pixels/Surface.h"
 
 enum TDXDrawOption : uint32_t {
   doFullScreen = 1u << 0,

@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/desktop/Form.h"
 
 void TDXForm::SetBorderStyle(TBorderStyle Value) {
   if (FBorderStyle == Value) return;

@@ -2,7 +2,7 @@
 // saved before going full screen and given back when the window returns.
 #pragma once
 
-#include "platform/System.h"
+#include "platform/desktop/System.h"
 
 class TDXForm {
  public:

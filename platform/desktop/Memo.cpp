@@ -1,6 +1,6 @@
-#include "platform/Memo.h"
+#include "platform/desktop/Memo.h"
 
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 std::string MemoTextFromBytes(std::string_view Bytes) {
   // A text control ends its text at the first zero byte.

@@ -1,10 +1,10 @@
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
 
 #include <algorithm>
 
-#include "platform/Blit.h"
-#include "platform/Display.h"
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Display.h"
+#include "platform/pixels/Blit.h"
 
 // What an item holds while the display is up: its pictures in the display's pixel format
 // and the runs of non-key pixels that keyed drawing copies.

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Surface.h"
 
 struct TInputEvent {
   enum class TKind {

@@ -1,4 +1,4 @@
-#include "platform/Timer.h"
+#include "platform/desktop/Timer.h"
 
 #include <algorithm>
 

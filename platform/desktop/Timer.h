@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 
 // Fires OnTimer in the idle time when at least Interval milliseconds have passed since the
 // previous frame, with LagCount = whole intervals passed (at least 1).

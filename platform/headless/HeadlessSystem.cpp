@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessSystem.h"
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

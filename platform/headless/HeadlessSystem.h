@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/System.h"
+#include "platform/desktop/System.h"
 
 class THeadlessSystem : public ISystem {
  public:

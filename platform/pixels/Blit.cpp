@@ -1,4 +1,4 @@
-#include "platform/Blit.h"
+#include "platform/pixels/Blit.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Surface.h"
 
 // A horizontal run of pixels that differ from the key: columns Start .. Start + Length - 1
 // of row Y.

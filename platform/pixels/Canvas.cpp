@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "platform/pixels/Canvas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/FontFiles.h"
+#include "platform/base/Exception.h"
+#include "platform/services/FontFiles.h"
 
 namespace {
 

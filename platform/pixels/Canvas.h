@@ -10,7 +10,7 @@
 //   Canvas.Close();
 //
 // Text is UTF-8, rasterised anti-aliased with SDL_ttf from the face that the system's font
-// finder (platform/FontFiles.h) gives for Font.Name, and clipped to the surface. Every text the
+// finder (platform/services/FontFiles.h) gives for Font.Name, and clipped to the surface. Every text the
 // game writes is Russian, so the face must cover the Russian alphabet: when the named family
 // is missing (or lacks Cyrillic), the system's best face with Cyrillic stands in. Raises
 // Exception when no face at all can be found or opened.
@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Surface.h"
 
 enum TBrushStyle { bsSolid, bsClear };
 

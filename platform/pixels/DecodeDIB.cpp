@@ -7,9 +7,9 @@
 #include <limits>
 #include <memory>
 
-#include "platform/DecodeLimits.h"
-#include "platform/Exception.h"
-#include "platform/Picture.h"
+#include "platform/base/Exception.h"
+#include "platform/pixels/Decode.h"
+#include "platform/pixels/DecodeLimits.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "platform/DecodeLimits.h"
-#include "platform/Exception.h"
-#include "platform/Picture.h"
+#include "platform/base/Exception.h"
+#include "platform/pixels/Decode.h"
+#include "platform/pixels/DecodeLimits.h"
 
 namespace {
 

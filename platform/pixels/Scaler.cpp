@@ -1,9 +1,9 @@
-#include "platform/Scaler.h"
+#include "platform/pixels/Scaler.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Blit.h"
+#include "platform/pixels/Blit.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #define SNEZHKI_X86 1

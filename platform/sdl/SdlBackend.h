@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/System.h"
+#include "platform/desktop/System.h"
 
 // Starts SDL's video; raises EDisplayError when there is no usable display.
 std::unique_ptr<ISystem> CreateSdlSystem();

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/Exception.h"
-#include "platform/Presentation.h"
-#include "platform/Scaler.h"
+#include "platform/base/Exception.h"
+#include "platform/pixels/Scaler.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/window/Presentation.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "platform/PointerTracker.h"
-#include "platform/System.h"
-#include "platform/WindowPlacement.h"
-#include "platform/WindowPresenter.h"
+#include "platform/desktop/System.h"
 #include "platform/sdl/WindowSystem.h"
+#include "platform/window/PointerTracker.h"
+#include "platform/window/WindowPlacement.h"
+#include "platform/window/WindowPresenter.h"
 
 class TSdlSystem : public ISystem, private IPointerProbe {
  public:

@@ -21,7 +21,7 @@
 #include <string>
 
 // Declared, not included: on Windows SDL_syswm.h brings in windows.h, whose VK_ macros would
-// clash with the game's own key names (platform/Types.h).
+// clash with the game's own key names (platform/base/Types.h).
 class TSurface;
 
 class TWindowSystem {
@@ -37,7 +37,7 @@ class TWindowSystem {
   void Attach(SDL_Window* Window);
   // The millisecond clock the game's timers run on: SDL's on a desktop; in a page the page's
   // own (performance.now(), in whole milliseconds), so that the page can set a turn of the
-  // loop for the very millisecond a frame is due (platform/web/BrowserLoop.cpp).
+  // loop for the very millisecond a frame is due (platform/desktop/web/BrowserLoop.cpp).
   uint32_t Milliseconds() const;
   // Whether the window system shows the drawing surface itself, in a way lighter than any of
   // SDL's, for surfaces of Width x Height: in a page, WebGL takes the RGB565 pixels as they are

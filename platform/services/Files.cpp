@@ -1,9 +1,9 @@
 // The file helpers that are the same on every system; the rest is in posix/ or windows/.
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 #include <cstdint>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 bool ForceDirectories(const std::string& Path) noexcept {
   int ignored = 0;

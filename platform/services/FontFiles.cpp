@@ -1,4 +1,4 @@
-#include "platform/FontFiles.h"
+#include "platform/services/FontFiles.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/Thread.h"
+#include "platform/services/Thread.h"
 
 #include <SDL.h>
 

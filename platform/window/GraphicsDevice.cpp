@@ -1,4 +1,4 @@
-#include "platform/GraphicsDevice.h"
+#include "platform/window/GraphicsDevice.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "platform/MessageLines.h"
+#include "platform/window/MessageLines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/PointerTracker.h"
+#include "platform/window/PointerTracker.h"
 
-#include "platform/Presentation.h"
+#include "platform/window/Presentation.h"
 
 void TPointerTracker::SetLayout(const TWindowLayout& Layout) {
   if (Layout == FLayout) return;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/System.h"
+#include "platform/desktop/System.h"
 
 // How the drawing surface sits in the client area.
 struct TWindowLayout {

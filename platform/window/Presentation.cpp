@@ -1,4 +1,4 @@
-#include "platform/Presentation.h"
+#include "platform/window/Presentation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "platform/WindowPresenter.h"
+#include "platform/window/WindowPresenter.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "platform/Presentation.h"
+#include "platform/window/Presentation.h"
 
 namespace {
 

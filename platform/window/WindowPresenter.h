@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/Scaler.h"
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Scaler.h"
+#include "platform/pixels/Surface.h"
 
 // A window buffer of XRGB8888 pixels.
 struct TPixelTarget {

@@ -7,10 +7,10 @@
 
 #include "game/BestScore.h"
 #include "game/GameState.h"
-#include "platform/Application.h"
-#include "platform/Memo.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/Memo.h"
+#include "platform/desktop/web/BrowserLoop.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/web/BrowserLoop.h"
 #include "shell/MainForm.h"
 
 int main() {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assets/Catalogue.h"
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
 
 namespace {
 

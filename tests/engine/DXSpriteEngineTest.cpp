@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/DXSpriteEngine.h"
-#include "platform/Display.h"
+#include "platform/desktop/Display.h"
 #include "platform/headless/HeadlessSystem.h"
 
 namespace {

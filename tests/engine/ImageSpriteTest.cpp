@@ -7,7 +7,7 @@
 #include "engine/BackgroundSprite.h"
 #include "engine/ImageSprite.h"
 #include "harness/TestPictures.h"
-#include "platform/Surface.h"
+#include "platform/pixels/Surface.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/PixelHitTest.h"
-#include "platform/Surface.h"
+#include "platform/pixels/Surface.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "harness/FileFaults.h"
 #include "harness/Processes.h"
 #include "harness/System.h"
-#include "platform/Exception.h"
-#include "platform/Files.h"
-#include "platform/Memo.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Memo.h"
+#include "platform/services/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include "game/GameState.h"
 #include "game/Random.h"
 #include "game/Scene.h"
-#include "platform/Exception.h"
-#include "platform/Picture.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Picture.h"
 
 namespace {
 

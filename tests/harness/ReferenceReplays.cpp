@@ -17,7 +17,7 @@
 #include "harness/Replay.h"
 #include "harness/ReplayPlayer.h"
 #include "harness/ScratchFolder.h"
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 namespace fs = std::filesystem;
 

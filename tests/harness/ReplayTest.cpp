@@ -11,7 +11,7 @@
 #include "harness/Replay.h"
 #include "harness/ReplayPlayer.h"
 #include "harness/ScratchFolder.h"
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Exception.h"
-#include "platform/Timer.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/Timer.h"
 #include "platform/headless/HeadlessSystem.h"
 
 TEST(ErrorBoxTextTest, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {

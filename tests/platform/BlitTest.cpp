@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
 
 namespace {
 

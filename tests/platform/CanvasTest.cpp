@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Canvas.h"
+#include "platform/pixels/Surface.h"
 
 namespace {
 

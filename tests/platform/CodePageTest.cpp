@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "harness/Utf8.h"
-#include "platform/CodePage.h"
+#include "platform/base/CodePage.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
+#include "platform/base/Convert.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "platform/Exception.h"
-#include "platform/Picture.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Picture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Display.h"
 #include "platform/headless/HeadlessSystem.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/GraphicsDevice.h"
+#include "platform/window/GraphicsDevice.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Convert.h"
-#include "platform/Exception.h"
-#include "platform/Memo.h"
-#include "platform/MessageLines.h"
+#include "platform/base/Convert.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Memo.h"
+#include "platform/window/MessageLines.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "harness/TestPictures.h"
-#include "platform/Display.h"
-#include "platform/Exception.h"
-#include "platform/Picture.h"
+#include "platform/base/Exception.h"
+#include "platform/desktop/Display.h"
+#include "platform/desktop/Picture.h"
 #include "platform/headless/HeadlessSystem.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/PointerTracker.h"
+#include "platform/window/PointerTracker.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/Presentation.h"
+#include "platform/window/Presentation.h"
 
 TEST(PresentationTest, ShownRectanglePerModeAndClientSize) {
   struct Case {

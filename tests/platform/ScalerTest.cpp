@@ -1,5 +1,5 @@
 // The RGB565 -> XRGB8888 conversion and the sharp bilinear scaler: widening and mixing
-// against the rules in platform/Scaler.h worked out here pixel by pixel, every path against
+// against the rules in platform/pixels/Scaler.h worked out here pixel by pixel, every path against
 // the scalar one, and nothing written outside the destination rectangle.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scaler.h"
+#include "platform/pixels/Scaler.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Timer.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/Timer.h"
 #include "platform/headless/HeadlessSystem.h"
 
 namespace {

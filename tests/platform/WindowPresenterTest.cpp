@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/WindowPresenter.h"
+#include "platform/window/WindowPresenter.h"
 
 namespace {
 

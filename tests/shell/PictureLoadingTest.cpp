@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/Catalogue.h"
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
 #include "shell/PictureLoading.h"
 
 TEST(PictureLoading, DecodingStartedAheadGivesTheSamePicturesOnce) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "harness/ScratchFolder.h"
-#include "platform/Canvas.h"
-#include "platform/Surface.h"
-#include "platform/Types.h"
+#include "platform/base/Types.h"
+#include "platform/pixels/Canvas.h"
+#include "platform/pixels/Surface.h"
 #include "shell/ScoreLine.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "game/BestScore.h"
 #include "game/TempDataHome.h"
 #include "harness/SoakRun.h"
-#include "platform/Convert.h"
-#include "platform/Files.h"
+#include "platform/base/Convert.h"
+#include "platform/services/Files.h"
 
 namespace {
 

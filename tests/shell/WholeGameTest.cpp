@@ -16,8 +16,8 @@
 #include "harness/Processes.h"
 #include "harness/ReplayPlayer.h"
 #include "harness/ScratchFolder.h"
-#include "platform/Files.h"
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
+#include "platform/services/Files.h"
 
 namespace {
 

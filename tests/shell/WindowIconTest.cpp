@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/Catalogue.h"
-#include "platform/Picture.h"
+#include "platform/desktop/Picture.h"
 #include "shell/WindowIcon.h"
 
 namespace {

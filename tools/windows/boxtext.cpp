@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/WideText.h"
+#include "platform/services/windows/WideText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/web/BrowserLoop.h"
+#include "platform/desktop/web/BrowserLoop.h"
 
 #include <emscripten.h>
 
@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void snezhki_save_again() {
   }
 }
 
-// The page's storage could not keep the file Path of the data folder (platform/web/DataFolder.js):
+// The page's storage could not keep the file Path of the data folder (platform/services/web/DataFolder.js):
 // reported as the desktop reports a file it cannot create there, with the cause, a full
 // storage (Full) or one the browser refuses.
 extern "C" EMSCRIPTEN_KEEPALIVE void snezhki_data_not_saved(const char* Path, int Full) {

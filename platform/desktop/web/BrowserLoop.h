@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Application.h"
+#include "platform/desktop/Application.h"
 
 // Takes the program's objects over and starts the loop; returns at once, while the browser
 // runs it. When the form has closed, the objects are destroyed, the form first and the
@@ -16,7 +16,7 @@
 //
 // SaveAgain is what the program does when the page, about to keep the data folder in the
 // browser's storage, has read the stored files into it again under the lock its tabs share
-// (platform/web/DataFolder.js): its last save once more, on what is stored now. It runs
+// (platform/services/web/DataFolder.js): its last save once more, on what is stored now. It runs
 // between turns, guarded as a handler while the form is open, and also after it has closed
 // (a store still under way for the last turn's save), then unguarded and silent: it must not
 // need the form.

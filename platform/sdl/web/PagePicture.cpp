@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/Scaler.h"
+#include "platform/pixels/Scaler.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/pixels/Surface.h"
 
 class TPagePicture {
  public:

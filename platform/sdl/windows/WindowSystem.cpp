@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "platform/GraphicsDevice.h"
-#include "platform/windows/WideText.h"
+#include "platform/services/windows/WideText.h"
+#include "platform/window/GraphicsDevice.h"
 
 // Windows keeps its windows to itself and draws its own message boxes, breaking their lines:
 // SDL's own ways serve there. What SDL does not tell is whether its renderer, Direct3D, has a

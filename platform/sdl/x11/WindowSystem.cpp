@@ -5,7 +5,7 @@
 
 #include <clocale>
 
-#include "platform/MessageLines.h"
+#include "platform/window/MessageLines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -17,7 +17,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/FontFiles.h"
+#include "platform/services/FontFiles.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace {
 

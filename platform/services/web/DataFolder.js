@@ -1,6 +1,6 @@
-// The game's data folder in a page (linked in with --pre-js by shell/CMakeLists.txt).
+// The game's data folder in a page (linked in with --pre-js by dist/web/Program.cmake).
 //
-// The game reads and writes its files as on Linux (platform/posix/Files.cpp), in Emscripten's
+// The game reads and writes its files as on Linux (platform/services/posix/Files.cpp), in Emscripten's
 // file system in memory, under $XDG_DATA_HOME, which is set here to /home/web_user/.local/share
 // (the place UserDataHome names for Emscripten's home folder anyway). What is kept between
 // visits is a copy of that folder in the browser's IndexedDB: database "snezhki", object store

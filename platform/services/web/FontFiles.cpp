@@ -1,7 +1,7 @@
 // A page sees no fonts of the machine it runs on: the face for every name is the one the page
 // brings along, DejaVu Sans with the characters of the score line, put into Emscripten's file
-// system before the program starts (shell/CMakeLists.txt makes it).
-#include "platform/FontFiles.h"
+// system before the program starts (dist/web/Program.cmake makes it).
+#include "platform/services/FontFiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "platform/services/Files.h"
 
 // windows.h first: the headers after it build on its types.
 #include <windows.h>
@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Exception.h"
-#include "platform/windows/Paths.h"
-#include "platform/windows/WideText.h"
+#include "platform/base/Exception.h"
+#include "platform/services/windows/Paths.h"
+#include "platform/services/windows/WideText.h"
 
 namespace {
 

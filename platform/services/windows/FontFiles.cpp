@@ -1,4 +1,4 @@
-#include "platform/FontFiles.h"
+#include "platform/services/FontFiles.h"
 
 // windows.h first: the headers after it build on its types.
 #include <windows.h>
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/windows/Paths.h"
-#include "platform/windows/WideText.h"
+#include "platform/base/Exception.h"
+#include "platform/services/windows/Paths.h"
+#include "platform/services/windows/WideText.h"
 
 namespace {
 

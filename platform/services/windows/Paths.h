@@ -21,5 +21,5 @@ inline bool IsAbsolute(std::wstring_view Path) {
 }
 
 // One of the folders the system knows (FOLDERID_...), for this user; empty when it has none.
-// In platform/windows/Files.cpp.
+// In platform/services/windows/Files.cpp.
 std::wstring KnownFolder(REFKNOWNFOLDERID Id);

@@ -1,10 +1,10 @@
-#include "platform/windows/WideText.h"
+#include "platform/services/windows/WideText.h"
 
 #include <windows.h>
 
 #include <climits>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 std::wstring Widen(std::string_view Utf8) {
   if (Utf8.empty()) return {};
