@@ -6,7 +6,7 @@
 # Their code is compiled as the page's is; only binaryen's work on the linked module is
 # lighter (-O1): its -O3, which the page's program gets, takes some 20 s for each of the ten
 # programs, half the web build, and changes no result. The page itself is what the browser
-# test plays (tools/e2e-web.sh).
+# test plays (tests/e2e/web.sh).
 function(snezhki_node_program target)
   set(environment ${PROJECT_SOURCE_DIR}/harness/web/NodeEnvironment.js)
   target_link_options(${target} PRIVATE -O1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1

@@ -43,8 +43,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=tools/xscreen.sh
-. "$root/tools/xscreen.sh"
+# shellcheck source=tests/e2e/screen.sh
+. "$root/tests/e2e/screen.sh"
 # shellcheck source=tools/measuring.sh
 . "$root/tools/measuring.sh"
 build=$(realpath -m "${1:-$root/build}")

@@ -1,6 +1,6 @@
 # What the scripts that measure the real game share (tools/measure.sh, tools/measure-windows.sh);
 # sourced, not run. The caller sets root (the repository) and work (a scratch folder it
-# removes), and sources tools/xscreen.sh too.
+# removes), and sources tests/e2e/screen.sh too.
 
 # build_probe FOLDER: builds the probe tools/preload/present_probe.cpp, a preloaded library
 # that writes the time of each start-up step and of every presented frame to a file, into

@@ -15,10 +15,10 @@
 #      every file the same in both (tools/check-release.sh); its Debian package, which gcc
 #      builds in Release as a packager does, the game alone with no test package in reach, put
 #      through the validators (tools/check-package.sh);
-#   7. the release's Linux program, from its package, on a virtual screen (tools/e2e.sh), and a
+#   7. the release's Linux program, from its package, on a virtual screen (tests/e2e/x11.sh), and a
 #      short stretch of the sanitizer build's; then the release's Windows one under wine,
-#      installed by its installer, played and removed (tools/e2e-windows.sh);
-#   8. the release's site in Debian's chromium (tools/e2e-web.sh);
+#      installed by its installer, played and removed (tests/e2e/wine.sh);
+#   8. the release's site in Debian's chromium (tests/e2e/web.sh);
 #   9. each fuzz target for a few seconds (fuzz/run.sh).
 # Every build here stops at the first warning (SNEZHKI_WERROR). Each stage's time goes to
 # standard error, and all of them again at the end.
@@ -87,10 +87,10 @@ mkdir build-release/site
 unzip -q "$release"/snezhki-*-web.zip -d build-release/site
 stage_done "6. the release twice, compared; its package"
 
-tools/e2e.sh build-release/package/usr/games/snezhki build/e2e build-windows "$release" build-asan/shell/snezhki
+tests/e2e/x11.sh build-release/package/usr/games/snezhki build/e2e build-windows "$release" build-asan/shell/snezhki
 stage_done "7. end-to-end: X11 and wine"
 
-tools/e2e-web.sh build-release/site build/tools/frames build-web/e2e
+tests/e2e/web.sh build-release/site build/tools/frames build-web/e2e
 stage_done "8. end-to-end: the page in chromium"
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null

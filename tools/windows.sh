@@ -14,7 +14,7 @@
 #   5. the packages, in the build folder: the installer snezhki-<version>-win64.exe and the
 #      zip snezhki-<version>-win64.zip (dist/windows/Packaging.cmake).
 # Ends with a line that counts the tests and one for each package. The time of each step goes
-# to standard error. tools/e2e-windows.sh then installs and plays the game under wine.
+# to standard error. tests/e2e/wine.sh then installs and plays the game under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1,5 +1,5 @@
 // The end-to-end run of the web game in a real browser: Debian's chromium, headless, on the
-// site served from 127.0.0.1. Run by tools/e2e-web.sh:
+// site served from 127.0.0.1. Run by tests/e2e/web.sh:
 //
 //   node tests/browser/e2e.mjs SITE_FOLDER OUT_FOLDER TITLE_BMP
 //

@@ -1,5 +1,6 @@
-# A virtual X screen for the scripts that run the real game (tools/e2e.sh, tools/e2e-windows.sh,
-# tools/measure.sh, tools/measure-windows.sh), and what they look at it with; sourced, not run.
+# A virtual X screen for the scripts that run the real game (tests/e2e/x11.sh, tests/e2e/wine.sh
+# through tests/e2e/prologue.sh; tools/measure.sh, tools/measure-windows.sh), and what they look
+# at it with; sourced, not run.
 #
 # start_x_screen SIZE FOLDER [bare]
 #   Starts Xvfb with one 24-bit screen of SIZE (e.g. 800x600) on a free display, and openbox

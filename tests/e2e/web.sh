@@ -3,7 +3,7 @@
 # npm's puppeteer-core (pinned by tests/browser/package-lock.json, never downloading a browser),
 # on the site served from 127.0.0.1 (tests/browser/e2e.mjs says what it checks).
 #
-#   tools/e2e-web.sh [site folder] [frame tool] [output folder]
+#   tests/e2e/web.sh [site folder] [frame tool] [output folder]
 #                    (defaults: build-web/site, build/tools/frames, build-web/e2e)
 #
 # The frame tool is the Linux build's: the page's title must be the picture it draws of the
@@ -11,7 +11,7 @@
 # through tools/deps.sh test, and the test's own packages from npm into
 # tests/browser/node_modules (nothing of it ships).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 site=$(realpath "${1:-$root/build-web/site}")
 frames=$(realpath "${2:-$root/build/tools/frames}")
 out=$(mkdir -p "${3:-$root/build-web/e2e}" && realpath "${3:-$root/build-web/e2e}")

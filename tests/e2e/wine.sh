@@ -2,12 +2,12 @@
 # End-to-end test of the Windows build as a Windows player meets it: installed, played and
 # removed under wine, on a virtual X screen.
 #
-#   tools/e2e-windows.sh [Windows build folder] [installer folder]
-#                        (defaults: build-windows, and the build folder itself)
+#   tests/e2e/wine.sh [Windows build folder] [installer folder]
+#                     (defaults: build-windows, and the build folder itself)
 #
 # Takes the installer (snezhki-<version>-win64.exe) from the installer folder, where
 # tools/windows.sh or a release (tools/release.sh) leaves one, and from the build folder that
-# tools/windows.sh leaves boxtext.exe (tools/windows/boxtext.cpp), which reads the text of a
+# tools/windows.sh leaves boxtext.exe (tests/e2e/windows/boxtext.cpp), which reads the text of a
 # message box. On an Xvfb screen of 1280 x 1024 with openbox, in a fresh wine prefix:
 #   1. the installer, run silently (/S), installs the program with its font and uninstaller,
 #      the Start-menu shortcut and the entry in "Apps" (the uninstall key: name, version,
@@ -34,9 +34,10 @@
 # names them. Takes about a minute, most of it making the wine prefix.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=tools/xscreen.sh
-. "$root/tools/xscreen.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+e2e_name=e2e-windows
+# shellcheck source=tests/e2e/prologue.sh
+. "$root/tests/e2e/prologue.sh"
 build=$(realpath "${1:-$root/build-windows}")
 installer_folder=$(realpath "${2:-$build}")
 shopt -s nullglob
@@ -47,16 +48,10 @@ shopt -u nullglob
 installer=${installers[0]}
 version=$(basename "$installer" -win64.exe)
 version=${version#snezhki-}
-boxtext=$build/tools/boxtext.exe
+boxtext=$build/tests/boxtext.exe
 [ -f "$boxtext" ] || { echo "e2e-windows: no $boxtext (tools/windows.sh builds it)"; exit 1; }
-for tool in wine wineserver Xvfb openbox xdotool xwininfo xprop xlogo import convert compare iconv strings unzip; do
-  command -v "$tool" >/dev/null || { echo "e2e-windows: $tool is missing (tools/deps.sh test installs it)"; exit 1; }
-done
-
-out=$build/e2e
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.log
-work=$(mktemp -d)
+e2e_needs wine wineserver Xvfb openbox xdotool xwininfo xprop xlogo import convert compare iconv strings unzip
+e2e_output "$build/e2e"
 
 # A wine of our own: a fresh prefix, a UTF-8 character type for the Cyrillic names, no .NET or
 # Internet Explorer installers, no menu entries written into the Linux desktop.
@@ -79,19 +74,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_ms=$(($(date +%s%N) / 1000000))
-log() { printf 'e2e-windows %5.1fs: %s\n' "$(($(date +%s%N) / 1000000 - start_ms))e-3" "$*"; }
-fail() {
-  echo "e2e-windows FAILED: $*"
-  echo "e2e-windows: screenshots in $out:"
-  ls -1 "$out"/*.png 2>/dev/null | sed 's/^/    /' || true
-  if [ -n "${game_log:-}" ] && [ -s "$game_log" ]; then
-    echo "e2e-windows: the program's output:"
-    sed 's/^/    /' "$game_log"
-  fi
-  echo "e2e-windows: the wine prefix is kept in $WINEPREFIX"
-  exit 1
-}
+e2e_failed() { echo "e2e-windows: the wine prefix is kept in $WINEPREFIX"; }
 
 # --- The screen and wine --------------------------------------------------------------------
 

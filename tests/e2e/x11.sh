@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program as a player meets it, on a virtual X screen.
 #
-#   tools/e2e.sh [executable] [output folder] [Windows build folder] [installer folder]
+#   tests/e2e/x11.sh [executable] [output folder] [Windows build folder] [installer folder]
 #                [sanitizer build's executable]
 #         (defaults: build/shell/snezhki, build/e2e, no Windows part, the Windows build folder,
 #         no run of the sanitizer build; an empty argument takes the default)
@@ -35,13 +35,14 @@
 # Every screenshot is kept in the output folder; a failure names the ones it looked at.
 # Takes about two minutes, most of it the one real minute of a match.
 # Given a Windows build folder (tools/windows.sh), it then runs the Windows part,
-# tools/e2e-windows.sh: the installer, the game and the uninstaller under wine; the installer
+# tests/e2e/wine.sh: the installer, the game and the uninstaller under wine; the installer
 # from the build folder, or from the installer folder given (a release's).
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=tools/xscreen.sh
-. "$root/tools/xscreen.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+e2e_name=e2e
+# shellcheck source=tests/e2e/prologue.sh
+. "$root/tests/e2e/prologue.sh"
 exe=${1:-$root/build/shell/snezhki}
 [ -x "$exe" ] || { echo "e2e: no program at $exe (build it first)"; exit 1; }
 exe=$(realpath "$exe")
@@ -50,13 +51,8 @@ if [ -n "$sanitized" ]; then
   [ -x "$sanitized" ] || { echo "e2e: no sanitizer build's program at $sanitized"; exit 1; }
   sanitized=$(realpath "$sanitized")
 fi
-out=$(mkdir -p "${2:-$root/build/e2e}" && realpath "${2:-$root/build/e2e}")
-rm -f "$out"/*.png "$out"/*.log
-work=$(mktemp -d)
-
-for tool in Xvfb openbox xdotool xwininfo xprop xlogo import convert compare; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (tools/deps.sh test installs it)"; exit 1; }
-done
+e2e_needs Xvfb openbox xdotool xwininfo xprop xlogo import convert compare
+e2e_output "${2:-$root/build/e2e}"
 
 xvfb_pid='' wm_pid='' game_pid=''
 cleanup() {
@@ -65,19 +61,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-log() { printf 'e2e %5.1fs: %s\n' "$(($(date +%s%N) / 1000000 - start_ms))e-3" "$*"; }
-fail() {
-  echo "e2e FAILED: $*"
-  echo "e2e: screenshots in $out:"
-  ls -1 "$out"/*.png 2>/dev/null | sed 's/^/    /' || true
-  if [ -n "${game_log:-}" ] && [ -s "$game_log" ]; then
-    echo "e2e: the game's output:"
-    sed 's/^/    /' "$game_log"
-  fi
-  exit 1
-}
-start_ms=$(($(date +%s%N) / 1000000))
 
 # --- The screen ----------------------------------------------------------------------------
 
@@ -424,5 +407,5 @@ log "passed"
 if [ -n "${3:-}" ]; then
   cleanup
   trap - EXIT
-  "$root/tools/e2e-windows.sh" "$3" "${4:-$3}"
+  "$root/tests/e2e/wine.sh" "$3" "${4:-$3}"
 fi

@@ -1,5 +1,5 @@
 // Prints what the open message boxes titled TITLE say, for the end-to-end run under wine
-// (tools/e2e-windows.sh), which can see a box on the screen but not read it:
+// (tests/e2e/wine.sh), which can see a box on the screen but not read it:
 //
 //   boxtext TITLE
 //
