@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "harness/System.h"
+#include "harness/SystemFacts.h"
 
 namespace fs = std::filesystem;
 

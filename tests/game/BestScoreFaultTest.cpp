@@ -25,7 +25,7 @@
 #include "game/Match.h"
 #include "harness/FileFaults.h"
 #include "harness/Processes.h"
-#include "harness/System.h"
+#include "harness/SystemFacts.h"
 #include "platform/base/Exception.h"
 #include "platform/desktop/Memo.h"
 #include "platform/services/Files.h"

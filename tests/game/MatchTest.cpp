@@ -13,7 +13,7 @@
 #include "game/GameState.h"
 #include "game/Match.h"
 #include "harness/Processes.h"
-#include "harness/System.h"
+#include "harness/SystemFacts.h"
 #include "platform/base/Exception.h"
 #include "platform/desktop/Memo.h"
 #include "platform/services/Files.h"

@@ -18,7 +18,7 @@
 #include "harness/FileFaults.h"
 #include "harness/Processes.h"
 #include "harness/ScratchFolder.h"
-#include "harness/System.h"
+#include "harness/SystemFacts.h"
 #include "platform/base/Exception.h"
 #include "platform/desktop/Memo.h"
 #include "platform/services/Files.h"
