@@ -13,15 +13,15 @@ namespace {
 // Whole numbers as integers, anything else in the shortest form that reads back the same.
 // Where the C++ library lacks the floating-point to_chars (libc++ 14, in the web build), the
 // same text from ShortestDouble.
-std::string Num(double Value) {
 #ifdef __cpp_lib_to_chars
+std::string Num(double Value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
   return std::string(buffer, result.ptr);
-#else
-  return ShortestDouble(Value);
-#endif
 }
+#else
+std::string Num(double Value) { return ShortestDouble(Value); }
+#endif
 
 const char* YesNo(bool Value) { return Value ? "true" : "false"; }
 

@@ -56,6 +56,33 @@ void BlendRowScalar(const uint8_t* Top, const uint8_t* Bottom, int32_t Weight, u
     Store32(Dst + 4 * x, Mix(Load32(Top + 4 * x), Load32(Bottom + 4 * x), static_cast<uint32_t>(Weight)));
 }
 
+// What a path does, kernel by kernel: a row converted; two rows mixed down the column; a row
+// scaled from pixel pairs (the tables FPairOffset, FPairWeights) and from windows of 8 widened
+// pixels (FGroupBase, FNearIndex, FFarIndex, FFarWeights), where the path has them (else
+// null); and whether this processor runs it.
+struct TPathKernels {
+  TScalerPath Path;
+  bool (*Runs)();
+  void (*ConvertRow)(const uint8_t* Src, uint8_t* Dst, ptrdiff_t Width);
+  void (*BlendRow)(const uint8_t* Top, const uint8_t* Bottom, int32_t Weight, uint8_t* Dst, ptrdiff_t Width);
+  void (*ScaleRowByPairs)(const uint8_t* Src, const int32_t* Offset, const uint32_t* Weights, uint8_t* Out,
+                          ptrdiff_t Width);
+  void (*ScaleRowByWindows)(const uint32_t* Wide, const int32_t* Base, const int32_t* Near,
+                            const int32_t* Far, const uint32_t* FarWeights, uint8_t* Out, ptrdiff_t Width);
+};
+
+constexpr TPathKernels kScalarKernels{
+    TScalerPath::Scalar,
+    [] { return true; },
+    [](const uint8_t* Src, uint8_t* Dst, ptrdiff_t Width) { ConvertRowScalar(Src, Dst, 0, Width); },
+    [](const uint8_t* Top, const uint8_t* Bottom, int32_t Weight, uint8_t* Dst, ptrdiff_t Width) {
+      BlendRowScalar(Top, Bottom, Weight, Dst, 0, Width);
+    },
+    nullptr,
+    nullptr,
+};
+
+// The x86 paths, and the table of every path this build has (kPaths), behind one guard.
 #ifdef SNEZHKI_X86
 
 // ---- SSE2 ------------------------------------------------------------------------------
@@ -228,37 +255,36 @@ bool HasAVX2() {
   return __builtin_cpu_supports("avx2");
 }
 
+bool Always() { return true; }
+
+// The paths of an x86 processor, Scalar first and the fastest last.
+constexpr TPathKernels kPaths[] = {
+    kScalarKernels,
+    {TScalerPath::SSE2, Always, ConvertRowSSE2, BlendRowSSE2, ScaleRowSSE2, nullptr},
+    {TScalerPath::AVX2, HasAVX2, ConvertRowAVX2, BlendRowAVX2, ScaleRowSSE2, ScaleRowAVX2},
+};
+
+#else
+
+constexpr TPathKernels kPaths[] = {kScalarKernels};
+
 #endif  // SNEZHKI_X86
 
-void ConvertRow(const uint8_t* Src, uint8_t* Dst, int32_t Width, TScalerPath Path) {
-  switch (Path) {
-#ifdef SNEZHKI_X86
-    case TScalerPath::AVX2:
-      ConvertRowAVX2(Src, Dst, Width);
-      return;
-    case TScalerPath::SSE2:
-      ConvertRowSSE2(Src, Dst, Width);
-      return;
-#endif
-    default:
-      ConvertRowScalar(Src, Dst, 0, Width);
+// The kernels of a path; Scalar's for a path this processor has not.
+const TPathKernels& KernelsOf(TScalerPath Path) {
+  for (const TPathKernels& kernels : kPaths) {
+    if (kernels.Path == Path) return kernels;
   }
+  return kPaths[0];
+}
+
+void ConvertRow(const uint8_t* Src, uint8_t* Dst, int32_t Width, TScalerPath Path) {
+  KernelsOf(Path).ConvertRow(Src, Dst, Width);
 }
 
 void BlendRow(const uint8_t* Top, const uint8_t* Bottom, int32_t Weight, uint8_t* Dst, int32_t Width,
               TScalerPath Path) {
-  switch (Path) {
-#ifdef SNEZHKI_X86
-    case TScalerPath::AVX2:
-      BlendRowAVX2(Top, Bottom, Weight, Dst, Width);
-      return;
-    case TScalerPath::SSE2:
-      BlendRowSSE2(Top, Bottom, Weight, Dst, Width);
-      return;
-#endif
-    default:
-      BlendRowScalar(Top, Bottom, Weight, Dst, 0, Width);
-  }
+  KernelsOf(Path).BlendRow(Top, Bottom, Weight, Dst, Width);
 }
 
 // One axis: Src source pixels onto Dst destination pixels (both positive).
@@ -295,21 +321,16 @@ std::vector<TTap> AxisTaps(int64_t Src, int64_t Dst) {
 }  // namespace
 
 std::vector<TScalerPath> AvailableScalerPaths() {
-  std::vector<TScalerPath> paths{TScalerPath::Scalar};
-#ifdef SNEZHKI_X86
-  paths.push_back(TScalerPath::SSE2);
-  if (HasAVX2()) paths.push_back(TScalerPath::AVX2);
-#endif
+  std::vector<TScalerPath> paths;
+  for (const TPathKernels& kernels : kPaths) {
+    if (kernels.Runs()) paths.push_back(kernels.Path);
+  }
   return paths;
 }
 
 TScalerPath BestScalerPath() {
-#ifdef SNEZHKI_X86
-  static const TScalerPath best = HasAVX2() ? TScalerPath::AVX2 : TScalerPath::SSE2;
+  static const TScalerPath best = AvailableScalerPaths().back();
   return best;
-#else
-  return TScalerPath::Scalar;
-#endif
 }
 
 const char* ScalerPathName(TScalerPath Path) {
@@ -407,7 +428,8 @@ void TScaler::Prepare(int32_t SrcWidth, int32_t SrcHeight, int32_t DstWidth, int
   FRowBuffer.assign(2 * static_cast<size_t>(FBufferWidth), 0);
 
   // The SIMD paths read two neighbouring pixels in one go, so they need two of them.
-  if (Path == TScalerPath::Scalar || FSameWidth || FSrcWidth < 2) return;
+  const TPathKernels& kernels = KernelsOf(Path);
+  if (kernels.ScaleRowByPairs == nullptr || FSameWidth || FSrcWidth < 2) return;
   // The padding columns repeat the last one.
   const auto column = [this](int32_t X) -> const TTap& {
     return FColumns[static_cast<size_t>(std::min(X, FDstWidth - 1))];
@@ -429,7 +451,7 @@ void TScaler::Prepare(int32_t SrcWidth, int32_t SrcHeight, int32_t DstWidth, int
 
   // AVX2's windows: 8 columns must find their pixels among 8 neighbouring source pixels,
   // which holds for rows that grow by 8/7 or more. Other rows take the SSE2 way.
-  if (Path != TScalerPath::AVX2 || FSrcWidth < 8) return;
+  if (kernels.ScaleRowByWindows == nullptr || FSrcWidth < 8) return;
   std::vector<int32_t> base(static_cast<size_t>(FBufferWidth / 8));
   std::vector<int32_t> nearIndex(static_cast<size_t>(FBufferWidth));
   std::vector<int32_t> farIndex(static_cast<size_t>(FBufferWidth));
@@ -459,18 +481,18 @@ void TScaler::ScaleRow(const uint8_t* SrcRow, uint8_t* Out) {
     ConvertRow(SrcRow, Out, FDstWidth, FPath);
     return;
   }
-#ifdef SNEZHKI_X86
+  // The tables are made only for a path that has the kernel (Prepare).
+  const TPathKernels& kernels = KernelsOf(FPath);
   if (!FGroupBase.empty()) {
-    ConvertRowAVX2(SrcRow, reinterpret_cast<uint8_t*>(FWideRow.data()), FSrcWidth);
-    ScaleRowAVX2(FWideRow.data(), FGroupBase.data(), FNearIndex.data(), FFarIndex.data(), FFarWeights.data(),
-                 Out, FDstWidth);
+    kernels.ConvertRow(SrcRow, reinterpret_cast<uint8_t*>(FWideRow.data()), FSrcWidth);
+    kernels.ScaleRowByWindows(FWideRow.data(), FGroupBase.data(), FNearIndex.data(), FFarIndex.data(),
+                              FFarWeights.data(), Out, FDstWidth);
     return;
   }
   if (!FPairOffset.empty()) {
-    ScaleRowSSE2(SrcRow, FPairOffset.data(), FPairWeights.data(), Out, FDstWidth);
+    kernels.ScaleRowByPairs(SrcRow, FPairOffset.data(), FPairWeights.data(), Out, FDstWidth);
     return;
   }
-#endif
   for (ptrdiff_t x = 0; x < FDstWidth; ++x) {
     const TTap& tap = FColumns[static_cast<size_t>(x)];
     const uint32_t near = Widen(Load16(SrcRow + 2 * static_cast<ptrdiff_t>(tap.Near)));
