@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/Types.h"
 #include "platform/desktop/Picture.h"
+#include "platform/pixels/Colour.h"
 
 struct TCatalogueEntry {
   std::string_view Name;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 #include "platform/desktop/Picture.h"
 
 class TBackgroundSprite : public TSprite {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 
 // True when the rectangles share at least one pixel; touching edges do not overlap, and a
 // rectangle of zero width or height overlaps another only when it lies strictly inside it.

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/Sprite.h"
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 #include "platform/desktop/Picture.h"
 
 class TImageSprite : public TSprite {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 #include "platform/pixels/Surface.h"
 
 // R becomes its intersection with C; returns whether it is still non-empty.

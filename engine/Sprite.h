@@ -23,7 +23,7 @@
 
 #include "engine/Geometry.h"
 #include "platform/base/Exception.h"
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 #include "platform/pixels/Surface.h"
 
 class TSpriteEngine;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/base/Exception.h"
-#include "platform/base/Types.h"
+#include "platform/desktop/Input.h"
 
 // A replay that cannot be read or played: "line N: what is wrong".
 class EReplayError : public Exception {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Types.h"
 #include "platform/desktop/Picture.h"
+#include "platform/pixels/Colour.h"
 
 namespace testpictures {
 

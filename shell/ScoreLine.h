@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/base/Types.h"
 #include "platform/pixels/Canvas.h"
+#include "platform/pixels/Colour.h"
 #include "platform/pixels/Surface.h"
 
 inline constexpr std::string_view BestScoreLabel = "Рекорд: ";

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/base/Types.h"
 #include "platform/desktop/Picture.h"
+#include "platform/pixels/Colour.h"
 
 // Picture as RGBA, top row first, four bytes R, G, B, A a pixel. A pixel is transparent
 // (alpha 0) when it matches Key as the drawing code matches keys, in RGB565, and opaque

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Types.h"
+#include "platform/pixels/Colour.h"
 
 // Width x Height pixels, top row first, three bytes R, G, B each.
 struct TImage {

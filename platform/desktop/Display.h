@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/Types.h"
+#include "platform/desktop/Input.h"
 #include "platform/desktop/System.h"
+#include "platform/pixels/Colour.h"
 #include "platform/pixels/Surface.h"
 
 enum TDXDrawOption : uint32_t {

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
+#include "platform/pixels/Colour.h"
 #include "platform/pixels/Decode.h"
 #include "platform/pixels/Surface.h"
 

@@ -6,28 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
+#include "platform/desktop/Input.h"
 #include "platform/pixels/Surface.h"
-
-struct TInputEvent {
-  enum class TKind {
-    MouseMove,
-    MouseDown,
-    MouseUp,
-    KeyDown,
-    Quit,          // the window's close command
-    SurfacesLost,  // the presentation lost its textures or device
-  };
-  TKind Kind = TKind::MouseMove;
-  // Mouse events: position in drawing-surface pixels (the backend maps window pixels).
-  int32_t X = 0;
-  int32_t Y = 0;
-  TMouseButton Button = TMouseButton::mbLeft;
-  int32_t Clicks = 1;  // 2 for the second press of a double click
-  bool Inside = true;  // the pointer is over the game's drawing area (the window's client area)
-  uint16_t Key = 0;    // KeyDown: virtual-key code
-  TShiftState Shift = 0;
-};
 
 // How the display wants to be shown.
 struct TVideoRequest {

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
+#include "platform/pixels/Colour.h"
 #include "platform/pixels/Surface.h"
 
 // A horizontal run of pixels that differ from the key: columns Start .. Start + Length - 1

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/Types.h"
+#include "platform/pixels/Colour.h"
 #include "platform/pixels/Surface.h"
 
 enum TBrushStyle { bsSolid, bsClear };

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/base/Types.h"
+#include "platform/pixels/Colour.h"
 
 // A decoded picture: Width x Height pixels, top row first, three bytes R, G, B each.
 struct TPicture {

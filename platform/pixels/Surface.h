@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 
 // What a lock hands out: the locked rectangle's top-left pixel, the row pitch in bytes,
 // the bits per pixel and the surface's source colour key in the surface's pixel format.

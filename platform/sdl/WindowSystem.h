@@ -21,7 +21,7 @@
 #include <string>
 
 // Declared, not included: on Windows SDL_syswm.h brings in windows.h, whose VK_ macros would
-// clash with the game's own key names (platform/base/Types.h).
+// clash with the game's own key names (platform/desktop/Input.h).
 class TSurface;
 
 class TWindowSystem {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 
 TRect ShownRect(bool FullScreen, int32_t ClientWidth, int32_t ClientHeight, int32_t SurfaceWidth,
                 int32_t SurfaceHeight);

@@ -3,7 +3,7 @@
 // rectangle it was given, even though the window manager puts the frame around it only later.
 #pragma once
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 
 // The widths of the window manager's frame on each side of the client area.
 struct TFrameExtents {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 #include "platform/pixels/Scaler.h"
 #include "platform/pixels/Surface.h"
 

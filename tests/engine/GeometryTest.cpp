@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/Geometry.h"
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/base/Exception.h"
-#include "platform/base/Types.h"
+#include "platform/base/Rect.h"
 #include "platform/pixels/Canvas.h"
+#include "platform/pixels/Colour.h"
 #include "platform/pixels/Surface.h"
 
 namespace {

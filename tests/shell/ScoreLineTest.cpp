@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "harness/ScratchFolder.h"
-#include "platform/base/Types.h"
 #include "platform/pixels/Canvas.h"
+#include "platform/pixels/Colour.h"
 #include "platform/pixels/Surface.h"
 #include "shell/ScoreLine.h"
 
