@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "assets/Catalogue.h"
+#include "bench/Reporter.h"
 #include "platform/base/Exception.h"
 #include "platform/desktop/Picture.h"
 
@@ -220,44 +221,22 @@ std::vector<TCase> Cases() {
 
 // ---- Reporting --------------------------------------------------------------------------
 
-// The console table, then per case SDL's median divided by ours, in wall-clock and in CPU
-// time (on a busy machine the CPU time is the steadier of the two).
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Reports) override {
-    ConsoleReporter::ReportRuns(Reports);
-    for (const Run& r : Reports) {
-      const bool wanted = r.run_type == Run::RT_Iteration ? r.repetitions <= 1 : r.aggregate_name == "median";
-      if (!wanted || r.error_occurred) continue;
-      const std::string& name = r.run_name.function_name;
-      const size_t slash = name.rfind('/');
-      FTimes[name.substr(0, slash)][name.substr(slash + 1)] = {r.GetAdjustedRealTime(),
-                                                               r.GetAdjustedCPUTime()};
-    }
+// Per case SDL's median divided by ours, in wall-clock and in CPU time (on a busy machine the
+// CPU time is the steadier of the two).
+void PrintRatios(const TMedians& Medians) {
+  std::printf("\n%-28s %21s %21s %19s\n", "", "ours, us", "SDL, us", "SDL / ours");
+  std::printf("%-28s %10s %10s %10s %10s %9s %9s\n", "case (median)", "real", "CPU", "real", "CPU", "real",
+              "CPU");
+  for (const auto& [name, times] : ByCase(Medians)) {
+    const auto ours = times.find("ours");
+    const auto sdl = times.find("SDL");
+    if (ours == times.end() || sdl == times.end()) continue;
+    const TMedian& o = ours->second;
+    const TMedian& q = sdl->second;
+    std::printf("%-28s %10.2f %10.2f %10.2f %10.2f %9.2f %9.2f\n", name.c_str(), o.Real, o.CPU, q.Real, q.CPU,
+                q.Real / o.Real, q.CPU / o.CPU);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-28s %21s %21s %19s\n", "", "ours, us", "SDL, us", "SDL / ours");
-    std::printf("%-28s %10s %10s %10s %10s %9s %9s\n", "case (median)", "real", "CPU", "real", "CPU", "real",
-                "CPU");
-    for (const auto& [name, times] : FTimes) {
-      const auto ours = times.find("ours");
-      const auto sdl = times.find("SDL");
-      if (ours == times.end() || sdl == times.end()) continue;
-      const TTimes& o = ours->second;
-      const TTimes& q = sdl->second;
-      std::printf("%-28s %10.2f %10.2f %10.2f %10.2f %9.2f %9.2f\n", name.c_str(), o.Real, o.CPU, q.Real,
-                  q.CPU, q.Real / o.Real, q.CPU / o.CPU);
-    }
-  }
-
- private:
-  struct TTimes {
-    double Real = 0;
-    double CPU = 0;
-  };
-  std::map<std::string, std::map<std::string, TTimes>> FTimes;
-};
+}
 
 }  // namespace
 
@@ -297,10 +276,5 @@ int main(int argc, char** argv) {
     }
   }
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, PrintRatios);
 }

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "assets/Catalogue.h"
+#include "bench/Reporter.h"
 #include "engine/BackgroundSprite.h"
 #include "engine/Geometry.h"
 #include "engine/ImageSprite.h"
@@ -617,78 +618,51 @@ std::unique_ptr<TPictureCollectionItem> Complement(TPictureCollectionItem& Man) 
 
 // ---- Reporting ---------------------------------------------------------------------------
 
-// The console table, then a summary of the medians with the targets and the ratios taken
-// in this same run.
-class TSummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Reports) override {
-    ConsoleReporter::ReportRuns(Reports);
-    for (const Run& r : Reports) {
-      const bool wanted = r.run_type == Run::RT_Iteration ? r.repetitions <= 1 : r.aggregate_name == "median";
-      if (!wanted || r.error_occurred) continue;
-      const auto cpu = r.counters.find("cpu_us");
-      const auto allocs = r.counters.find("allocs");
-      const auto texts = r.counters.find("texts");
-      FMedians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = {
-          r.GetAdjustedRealTime(), cpu != r.counters.end() ? double(cpu->second) : r.GetAdjustedCPUTime(),
-          allocs != r.counters.end() ? double(allocs->second) : -1.0,
-          texts != r.counters.end() ? double(texts->second) : 0.0};
+// A summary of the medians with the targets and the ratios taken in this same run. The frame's
+// benchmarks keep their CPU time, allocations and score-line texts per iteration as counters.
+void PrintSummary(const TMedians& Medians) {
+  const auto cpu = [](const TMedian& M) { return M.Counter("cpu_us", M.CPU); };
+  std::printf("\nmedians, microseconds          real        CPU   allocations\n");
+  for (const auto& [name, t] : Medians) {
+    const double allocations = t.Counter("allocs", -1.0);
+    if (allocations >= 0) {
+      std::printf("%-28s %10.2f %10.2f %8.1f\n", name.c_str(), t.Real, cpu(t), allocations);
+    } else {
+      std::printf("%-28s %10.2f %10.2f %8s\n", name.c_str(), t.Real, cpu(t), "-");
     }
   }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nmedians, microseconds          real        CPU   allocations\n");
-    for (const auto& [name, t] : FMedians) {
-      if (t.Allocations >= 0) {
-        std::printf("%-28s %10.2f %10.2f %8.1f\n", name.c_str(), t.Real, t.CPU, t.Allocations);
-      } else {
-        std::printf("%-28s %10.2f %10.2f %8s\n", name.c_str(), t.Real, t.CPU, "-");
-      }
-    }
-    std::printf("\n");
-    const auto ratio = [&](const char* Label, const std::string& A, const std::string& B,
-                           const char* Target) {
-      const auto a = FMedians.find(A), b = FMedians.find(B);
-      if (a == FMedians.end() || b == FMedians.end() || b->second.Real <= 0 || b->second.CPU <= 0) return;
-      std::printf("%-44s %7.2f (CPU %5.2f)  %s\n", Label, a->second.Real / b->second.Real,
-                  a->second.CPU / b->second.CPU, Target);
-    };
-    const auto value = [&](const char* Label, const std::string& A, const char* Target) {
-      const auto a = FMedians.find(A);
-      if (a == FMedians.end()) return;
-      std::printf("%-44s %7.1f (CPU %5.1f)  %s\n", Label, a->second.Real, a->second.CPU, Target);
-    };
-    value("busy frame, move+sweep+draw, us", "frame/move_sweep_draw/20", "target <= 500");
-    ratio("SDL composition / our sprites", "draw/SDL", "draw/ours_sprites", "target >= 1.3");
-    ratio("SDL composition / our whole drawing", "draw/SDL", "draw/ours", "(with crosshair and score)");
-    ratio("SDL snowmen / our snowmen", "snowmen/SDL", "snowmen/ours", "");
-    ratio("our sprites / memcpy of one surface", "draw/ours_sprites", "surface/memcpy", "");
-    ratio("busy frame / memcpy of one surface", "frame/move_sweep_draw/20", "surface/memcpy", "");
-    if (const auto busy = FMedians.find("frame/move_sweep_draw/20"); busy != FMedians.end()) {
-      std::printf("%-44s %7.1f  score-line texts rasterised: %.1f\n", "busy frame, allocations",
-                  busy->second.Allocations, busy->second.Texts);
-    }
-    value("1000 snowballs, us", "frame/move_sweep_draw/1000", "target < 5000");
-    const auto at = [&](int N) {
-      const auto a = FMedians.find("frame/move_sweep_draw/" + std::to_string(N));
-      return a == FMedians.end() ? -1.0 : a->second.Real;
-    };
-    if (at(0) >= 0 && at(100) >= 0 && at(1000) >= 0) {
-      std::printf("%-44s %7.2f  (0 to 100), %.2f (100 to 1000)\n", "cost per snowball, us",
-                  (at(100) - at(0)) / 100, (at(1000) - at(100)) / 900);
-    }
-  }
-
- private:
-  struct TTimes {
-    double Real = 0;
-    double CPU = 0;
-    double Allocations = 0;  // per iteration; negative when not counted
-    double Texts = 0;        // score-line texts rasterised per frame
+  std::printf("\n");
+  const auto ratio = [&](const char* Label, const std::string& A, const std::string& B, const char* Target) {
+    const auto a = Medians.find(A), b = Medians.find(B);
+    if (a == Medians.end() || b == Medians.end() || b->second.Real <= 0 || cpu(b->second) <= 0) return;
+    std::printf("%-44s %7.2f (CPU %5.2f)  %s\n", Label, a->second.Real / b->second.Real,
+                cpu(a->second) / cpu(b->second), Target);
   };
-  std::map<std::string, TTimes> FMedians;
-};
+  const auto value = [&](const char* Label, const std::string& A, const char* Target) {
+    const auto a = Medians.find(A);
+    if (a == Medians.end()) return;
+    std::printf("%-44s %7.1f (CPU %5.1f)  %s\n", Label, a->second.Real, cpu(a->second), Target);
+  };
+  value("busy frame, move+sweep+draw, us", "frame/move_sweep_draw/20", "target <= 500");
+  ratio("SDL composition / our sprites", "draw/SDL", "draw/ours_sprites", "target >= 1.3");
+  ratio("SDL composition / our whole drawing", "draw/SDL", "draw/ours", "(with crosshair and score)");
+  ratio("SDL snowmen / our snowmen", "snowmen/SDL", "snowmen/ours", "");
+  ratio("our sprites / memcpy of one surface", "draw/ours_sprites", "surface/memcpy", "");
+  ratio("busy frame / memcpy of one surface", "frame/move_sweep_draw/20", "surface/memcpy", "");
+  if (const auto busy = Medians.find("frame/move_sweep_draw/20"); busy != Medians.end()) {
+    std::printf("%-44s %7.1f  score-line texts rasterised: %.1f\n", "busy frame, allocations",
+                busy->second.Counter("allocs", -1.0), busy->second.Counter("texts", 0.0));
+  }
+  value("1000 snowballs, us", "frame/move_sweep_draw/1000", "target < 5000");
+  const auto at = [&](int N) {
+    const auto a = Medians.find("frame/move_sweep_draw/" + std::to_string(N));
+    return a == Medians.end() ? -1.0 : a->second.Real;
+  };
+  if (at(0) >= 0 && at(100) >= 0 && at(1000) >= 0) {
+    std::printf("%-44s %7.2f  (0 to 100), %.2f (100 to 1000)\n", "cost per snowball, us",
+                (at(100) - at(0)) / 100, (at(1000) - at(100)) / 900);
+  }
+}
 
 }  // namespace
 
@@ -751,12 +725,8 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMicrosecond);
   }
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TSummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int status = RunBenchmarks(argc, argv, PrintSummary);
   Composer = nullptr;
   Game = nullptr;
-  return 0;
+  return status;
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Reporter.h"
 #include "platform/pixels/Scaler.h"
 #include "platform/pixels/Surface.h"
 
@@ -146,42 +147,19 @@ void CompareWithSdl(const std::vector<uint8_t>& Ours, const std::vector<uint8_t>
 
 // ---- Reporting --------------------------------------------------------------------------
 
-// The console table, then per case the medians (or single times) of each contender and SDL's
-// time divided by it: above 1 means ours is faster.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Reports) override {
-    ConsoleReporter::ReportRuns(Reports);
-    for (const Run& r : Reports) {
-      const bool wanted = r.run_type == Run::RT_Iteration ? r.repetitions <= 1 : r.aggregate_name == "median";
-      if (!wanted || r.error_occurred) continue;
-      const std::string& name = r.run_name.function_name;
-      const size_t slash = name.rfind('/');
-      const std::string group = slash == std::string::npos ? name : name.substr(0, slash);
-      const std::string who = slash == std::string::npos ? "" : name.substr(slash + 1);
-      FTimes[group][who] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+// Per case the medians (or single times) of each contender and SDL's time divided by it: above
+// 1 means ours is faster.
+void PrintRatios(const TMedians& Medians) {
+  std::printf("\n%-18s %-8s %10s %10s %10s\n", "case (median)", "who", "real, us", "CPU, us", "SDL / it");
+  for (const auto& [group, times] : ByCase(Medians)) {
+    const auto sdl = times.find("SDL");
+    for (const auto& [who, t] : times) {
+      std::printf("%-18s %-8s %10.1f %10.1f", group.c_str(), who.c_str(), t.Real, t.CPU);
+      if (sdl != times.end()) std::printf(" %10.2f", sdl->second.CPU / t.CPU);
+      std::printf("\n");
     }
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-18s %-8s %10s %10s %10s\n", "case (median)", "who", "real, us", "CPU, us", "SDL / it");
-    for (const auto& [group, times] : FTimes) {
-      const auto sdl = times.find("SDL");
-      for (const auto& [who, t] : times) {
-        std::printf("%-18s %-8s %10.1f %10.1f", group.c_str(), who.c_str(), t.Real, t.CPU);
-        if (sdl != times.end()) std::printf(" %10.2f", sdl->second.CPU / t.CPU);
-        std::printf("\n");
-      }
-    }
-  }
-
- private:
-  struct TTimes {
-    double Real = 0;
-    double CPU = 0;
-  };
-  std::map<std::string, std::map<std::string, TTimes>> FTimes;
-};
+}
 
 // One case: Work run over and over, Written the memory it writes.
 template <typename TWorkFunction>
@@ -261,10 +239,5 @@ int main(int argc, char** argv) {
         w->Screen->pixels);
   }
 
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv, PrintRatios);
 }
