@@ -119,3 +119,8 @@ TBestScoreSave SaveBestScore(TMemo& Memo1, int32_t N) {
   Memo1.SaveToFile(path);
   return {N, true};
 }
+
+void SaveBestScoreAgain() {
+  TMemo memo;
+  BestScore = SaveBestScore(memo, BestScore).Stored;
+}

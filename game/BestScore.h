@@ -50,3 +50,12 @@ struct TBestScoreSave {
   bool Written;    // false when the file already held N or more and was left alone
 };
 TBestScoreSave SaveBestScore(TMemo& Memo1, int32_t N);
+
+// BestScore saved once more, where another copy of the game may have stored its own since this
+// one saved: by the rules of SaveBestScore, a stored score as high becomes BestScore, and
+// nothing lower is written over it. Two tabs of the page share one storage, and a tab saves on
+// the files as it last saw them, so the page keeps a save only after reading the stored files
+// again under a lock its tabs share, and then has it done once more on them. The save reads
+// the file before it writes, so a memo of its own serves as well as the form's, and it needs
+// no form: the page may finish a store after the form has closed.
+void SaveBestScoreAgain();

@@ -336,6 +336,25 @@ TEST_F(BestScoreFile, SaveWritesDigitsOnlyAndNextStartReadsThem) {
   EXPECT_EQ(BestScore, 250);
 }
 
+// The page's save once more, on what another tab stored meanwhile: a score as high is adopted
+// and left alone, a lower one is replaced by ours.
+TEST_F(BestScoreFile, SaveAgainAdoptsAHigherStoredScoreAndKeepsIt) {
+  BestScore = 250;
+  PutFile("300");  // another tab's save since ours
+  SaveBestScoreAgain();
+  EXPECT_EQ(BestScore, 300);
+  EXPECT_EQ(Get(File()), "300");
+}
+
+TEST_F(BestScoreFile, SaveAgainPutsOursOverALowerStoredScore) {
+  PutFile("120");
+  BestScore = 250;
+  SaveBestScoreAgain();
+  EXPECT_EQ(BestScore, 250);
+  EXPECT_EQ(Get(File()), "250");
+  EXPECT_EQ(FolderNames(), TNames{"snow.bmp"});
+}
+
 // A player who keeps the best score elsewhere and links it into place keeps the link.
 TEST_F(BestScoreFile, SaveThroughALinkKeepsTheLink) {
   if (kOnWindows)
