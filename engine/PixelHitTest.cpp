@@ -100,7 +100,8 @@ bool ScanForSolidPair16(const TLockedRect& L1, const uint8_t* Bits1, const TLock
       if (AnySolidPair16(row1 + i * 2, keys1, row2 + i * 2, keys2)) return true;
     }
     // The last eight pixels of the row close it, overlapping pixels read already.
-    if (i < W && AnySolidPair16(row1 + (W - 8) * 2, keys1, row2 + (W - 8) * 2, keys2)) return true;
+    const ptrdiff_t last = static_cast<ptrdiff_t>(W - 8) * 2;
+    if (i < W && AnySolidPair16(row1 + last, keys1, row2 + last, keys2)) return true;
   }
   return false;
 }

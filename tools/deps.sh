@@ -6,8 +6,8 @@
 #   build    what building and playing the game needs (the run command, tools/play.sh)
 #   package  that, and what `cpack -G DEB` needs to compute the package's dependencies
 #   test     all of that, and what the test command needs: GoogleTest, Google Benchmark,
-#            clang and clang-format, the virtual screen of the end-to-end run, the package
-#            validators, chromium for the web's end-to-end run, and faketime, diffoscope and
+#            clang, clang-format and clang-tidy, the virtual screen of the end-to-end run, the
+#            package validators, chromium for the web's end-to-end run, and faketime, diffoscope and
 #            unzip for comparing two releases (tools/check-release.sh) and opening one
 #   windows  what building the game needs, wine to run the Windows build's tests, and
 #            makensis for its installer (tools/windows.sh; the cross compilers come with
@@ -28,7 +28,7 @@ case "$what" in
     packages+=(dpkg-dev file)
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-                 clang libclang-rt-14-dev clang-format
+                 clang libclang-rt-14-dev clang-format clang-tidy
                  xvfb openbox xdotool imagemagick x11-utils x11-apps xfonts-base time bc
                  lintian desktop-file-utils appstream chromium
                  faketime diffoscope-minimal unzip)

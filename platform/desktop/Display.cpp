@@ -159,8 +159,7 @@ void TDXDraw::HandleEvent(const TInputEvent& Event) {
       if (click && OnClick) OnClick();
       break;
     }
-    case K::SurfacesLost:
-      break;  // DrawReady notices it through the system and restores
+    case K::SurfacesLost:  // DrawReady notices it through the system and restores
     default:
       break;
   }

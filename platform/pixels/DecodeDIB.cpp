@@ -93,8 +93,8 @@ TPicture DecodeDIB(std::span<const uint8_t> Data) {
   TSurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
   if (!rgb) Fail(SDL_GetError());
   for (int32_t y = 0; y < picture.Height; ++y) {
-    std::memcpy(picture.RGB.data() + y * lineBytes, static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch,
-                lineBytes);
+    std::memcpy(picture.RGB.data() + y * lineBytes,
+                static_cast<const uint8_t*>(rgb->pixels) + static_cast<ptrdiff_t>(y) * rgb->pitch, lineBytes);
   }
   return picture;
 }

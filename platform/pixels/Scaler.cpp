@@ -380,7 +380,7 @@ void ConvertRGB565ToRGBA8888(const uint8_t* Src, int32_t SrcPitch, uint8_t* Dst,
     uint8_t* out = Dst + static_cast<ptrdiff_t>(y) * DstPitch;
     // Little-endian on every system the game builds for: R is the low byte, and of four pixels
     // read as one 64-bit word the first is the lowest (four at a time is a quarter quicker).
-    int32_t x = 0;
+    ptrdiff_t x = 0;
     for (; x + 4 <= Width; x += 4) {
       uint64_t four;
       std::memcpy(&four, in + 2 * x, sizeof four);

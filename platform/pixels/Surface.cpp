@@ -48,8 +48,7 @@ uint32_t TSurface::Pixel(int32_t X, int32_t Y) const {
     case 16:
       return p[0] | (p[1] << 8);
     case 24:
-      return p[0] | (p[1] << 8) | (p[2] << 16);
-    default:
+    default:  // 32 bits: the colour's three bytes, as at 24
       return p[0] | (p[1] << 8) | (p[2] << 16);
   }
 }
