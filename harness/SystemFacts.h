@@ -4,9 +4,6 @@
 // user's data folder comes from.
 #pragma once
 
-// Each system's facts in its own folder, where its headers may be included.
-#ifdef _WIN32
-#include "harness/windows/SystemFacts.h"
-#else
-#include "harness/posix/SystemFacts.h"
-#endif
+// Each system's facts are in the first folder of the HARNESS of its entry (cmake/Systems.cmake),
+// where its headers may be included; the build names that folder's SystemFacts.h.
+#include SNEZHKI_SYSTEM_FACTS
