@@ -350,6 +350,10 @@
         };
         var script = document.createElement("script");
         script.src = URL.createObjectURL(new Blob([files[2]], { type: "text/javascript" }));
+        // Refused by the host's Content-Security-Policy, for one: say so instead of loading on.
+        script.onerror = function () {
+          say("cannotStart");
+        };
         document.body.appendChild(script);
         if (firstVisit) {
           keep(files).then(function () {
