@@ -336,12 +336,12 @@
       function (files) {
         Module.instantiateWasm = function (imports, ready) {
           WebAssembly.instantiate(files[0], imports).then(
-              function (result) {
-                ready(result.instance, result.module);
-              },
-              function () {
-                say("cannotStart");
-              },
+            function (result) {
+              ready(result.instance, result.module);
+            },
+            function () {
+              say("cannotStart");
+            },
           );
           return {};
         };
